@@ -1,0 +1,67 @@
+// Writes one output file through a large buffer, every line ended CR LF.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/failure.h"
+
+namespace common {
+
+class OutputWriter {
+ public:
+  static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
+
+  explicit OutputWriter(std::size_t bufferSize = kDefaultBufferSize) : capacity_(bufferSize) {}
+  OutputWriter(OutputWriter&& other) noexcept;
+  OutputWriter& operator=(OutputWriter&&) = delete;
+  /// Releases the file without writing out what is held: only close() makes
+  /// an output complete.
+  ~OutputWriter();
+
+  /// Creates `name`, or empties it when it exists; a FileOpen stop when that
+  /// is not possible (a folder of that name, no write access).
+  Status create(std::string name);
+
+  /// Adds text to the current line.
+  void append(std::string_view text) {
+    if (text.size() > capacity_ - used_) return appendLarge(text);
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+
+  /// Ends the current line with CR LF.
+  void endLine() {
+    if (capacity_ - used_ < 2) flush();
+    buffer_[used_++] = '\r';
+    buffer_[used_++] = '\n';
+  }
+
+  void writeLine(std::string_view text) {
+    append(text);
+    endLine();
+  }
+
+  /// Writes out what is held and releases the file. Throws UnexpectedFailure
+  /// when any write or the close fails, so that lost lines never pass as a
+  /// finished run.
+  void close();
+
+  const std::string& name() const { return name_; }
+
+ private:
+  void appendLarge(std::string_view text);
+  void flush();
+  void writeAll(const char* data, std::size_t size);
+
+  std::string name_;
+  int fd_ = -1;
+  std::size_t capacity_;
+  std::size_t used_ = 0;
+  std::unique_ptr<char[]> buffer_;
+};
+
+}  // namespace common

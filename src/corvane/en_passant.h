@@ -1,0 +1,20 @@
+// Corvane's test of an en passant target square.
+#pragma once
+
+#include <string_view>
+
+#include "epd/board.h"
+
+namespace Corvane {
+
+enum class Verdict {
+  Genuine,        // a pawn of the side to move stands ready to capture
+  False,          // the square is to be removed
+  InvalidSquare,  // white to move with a square that is not one of a6 to h6
+};
+
+/// Judges the square `T4` for the side to move `color` on board `A`. Only
+/// the two squares beside the pawn that would be taken are looked at.
+Verdict judgeEnPassant(char color, std::string_view T4, const epd::Board& A);
+
+}  // namespace Corvane
