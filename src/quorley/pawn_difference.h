@@ -1,0 +1,14 @@
+// Quorley's measure of a position: how far the pawn counts of the two sides
+// lie apart.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace Quorley {
+
+/// The absolute difference between the "P" and the "p" in the placement
+/// field `T`, read as plain text without any validation.
+std::int64_t pawnBalanceDifference(std::string_view T);
+
+}  // namespace Quorley
