@@ -1,0 +1,169 @@
+#include "e2e/sandbox.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace e2e {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string escaped(const std::string& bytes, std::size_t from, std::size_t count) {
+  std::string shown;
+  for (std::size_t i = from; i < bytes.size() && i < from + count; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\\') {
+      shown += "\\\\";
+    } else if (c < 32 || c > 126) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+Sandbox::Sandbox() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/e2e.XXXXXX";
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+Sandbox::~Sandbox() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void Sandbox::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+void Sandbox::makeFolder(const std::string& name) const {
+  std::filesystem::create_directory(path_ + "/" + name);
+}
+
+void Sandbox::symlink(const std::string& target, const std::string& name) const {
+  std::filesystem::create_symlink(target, path_ + "/" + name);
+}
+
+void Sandbox::hardLink(const std::string& existing, const std::string& name) const {
+  std::filesystem::create_hard_link(path_ + "/" + existing, path_ + "/" + name);
+}
+
+Outcome Sandbox::run(const std::string& program, const std::vector<std::string>& args) const {
+  return start(program, args, false);
+}
+
+Outcome Sandbox::runWithBrokenStdout(const std::string& program,
+                                     const std::vector<std::string>& args) const {
+  return start(program, args, true);
+}
+
+Outcome Sandbox::start(const std::string& program, const std::vector<std::string>& args,
+                       bool brokenStdout) const {
+  // The streams go to files outside the sandbox, so that files() sees only
+  // what the program itself wrote.
+  char outPath[] = "/tmp/e2e-out.XXXXXX";
+  char errPath[] = "/tmp/e2e-err.XXXXXX";
+  const int outFd = ::mkstemp(outPath);
+  const int errFd = ::mkstemp(errPath);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  int pipeFds[2] = {-1, -1};
+  if (brokenStdout) {
+    if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    ::close(pipeFds[0]);  // no reader: every write to the pipe fails
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(path_.c_str()) != 0) ::_exit(127);
+    ::dup2(brokenStdout ? pipeFds[1] : outFd, STDOUT_FILENO);
+    ::dup2(errFd, STDERR_FILENO);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  if (brokenStdout) ::close(pipeFds[1]);
+  int wstatus = 0;
+  ::waitpid(child, &wstatus, 0);
+  Outcome outcome;
+  outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  outcome.out = readFile(outPath);
+  outcome.err = readFile(errPath);
+  ::close(outFd);
+  ::close(errFd);
+  ::unlink(outPath);
+  ::unlink(errPath);
+  return outcome;
+}
+
+std::map<std::string, std::string> Sandbox::files() const {
+  std::map<std::string, std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(entry.path(), error)) {
+      found[entry.path().filename().string()] = readFile(entry.path().string());
+    }
+  }
+  return found;
+}
+
+::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  const std::size_t from = at > 20 ? at - 20 : 0;
+  return ::testing::AssertionFailure()
+         << "first difference at byte " << at << " (actual " << actual.size() << " bytes, expected "
+         << expected.size() << ")\n  actual:   \"" << escaped(actual, from, 60) << "\"\n  expected: \""
+         << escaped(expected, from, 60) << "\"";
+}
+
+::testing::AssertionResult sameFiles(const std::map<std::string, std::string>& actual,
+                                     const std::map<std::string, std::string>& expected) {
+  for (const auto& [name, bytes] : expected) {
+    auto found = actual.find(name);
+    if (found == actual.end()) return ::testing::AssertionFailure() << "missing file " << name;
+    if (auto same = sameBytes(found->second, bytes); !same) {
+      return ::testing::AssertionFailure() << "file " << name << ": " << same.message();
+    }
+  }
+  for (const auto& [name, bytes] : actual) {
+    if (!expected.count(name)) return ::testing::AssertionFailure() << "unexpected file " << name;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line + "\r\n";
+  return joined;
+}
+
+}  // namespace e2e
