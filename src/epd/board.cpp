@@ -1,17 +1,35 @@
 #include "epd/board.h"
 
+#include <array>
+
 namespace epd {
+namespace {
+
+// What each character of a placement does: the value it leaves on the square
+// at hand and how many squares it moves on. A digit or "/" leaves 0 on a
+// square that is still empty anyway, which lets the loop run without a branch
+// per character.
+struct Step {
+  std::int32_t value;
+  std::int32_t advance;
+};
+
+constexpr std::array<Step, 256> kSteps = [] {
+  std::array<Step, 256> steps{};
+  for (int c = 0; c < 256; ++c) steps[c] = {c, 1};
+  for (int digit = 1; digit <= 8; ++digit) steps['0' + digit] = {0, digit};
+  steps['/'] = {0, 0};
+  return steps;
+}();
+
+}  // namespace
 
 void decodeBoard(std::string_view T1, Board& A) {
   std::int32_t n = 0;
-  const auto a = static_cast<std::int64_t>(T1.size());
-  for (std::int64_t i = 0; i < a && n <= 63; ++i) {
-    const auto c = static_cast<unsigned char>(T1[i]);
-    if (c >= '1' && c <= '8') {
-      n += c - '0';
-    } else if (c != '/') {
-      A[n++] = c;
-    }
+  for (std::size_t i = 0; i < T1.size() && n <= 63; ++i) {
+    const Step step = kSteps[static_cast<unsigned char>(T1[i])];
+    A[n] = step.value;
+    n += step.advance;
   }
 }
 

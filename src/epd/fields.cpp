@@ -1,9 +1,17 @@
 #include "epd/fields.h"
 
+#include <array>
+
 namespace epd {
 namespace {
 
-bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+constexpr std::array<bool, 256> kSeparators = [] {
+  std::array<bool, 256> separators{};
+  for (unsigned char c : {' ', '\t', '\n', '\r', '\f'}) separators[c] = true;
+  return separators;
+}();
+
+bool isSeparator(char c) { return kSeparators[static_cast<unsigned char>(c)]; }
 
 // Takes the first four fields; false, with the fields unspecified, when the
 // line has fewer.

@@ -7,17 +7,16 @@ namespace Halvine {
 bool hasTripledPawns(const epd::Board& A) {
   std::array<int, 8> total1{};  // white pawns per file, a to h
   std::array<int, 8> total2{};  // black pawns per file
+  // Counted without branches: every record takes this path.
   for (int row = 0; row < 8; ++row) {
     for (int col = 0; col < 8; ++col) {
-      const std::int32_t square = A[col + 8 * row];
-      if (square == 'P') ++total1[col];
-      if (square == 'p') ++total2[col];
+      total1[col] += A[col + 8 * row] == 'P';
+      total2[col] += A[col + 8 * row] == 'p';
     }
   }
-  for (int col = 0; col < 8; ++col) {
-    if (total1[col] > 2 || total2[col] > 2) return true;
-  }
-  return false;
+  bool tripled = false;
+  for (int col = 0; col < 8; ++col) tripled |= total1[col] > 2 || total2[col] > 2;
+  return tripled;
 }
 
 }  // namespace Halvine
