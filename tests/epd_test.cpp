@@ -1,1 +1,181 @@
-// placeholder
+// The EPD line front end: trim and mark, fields, board; and the few rule
+// cases that are clearest on a board built by hand.
+#include "epd/board.h"
+#include "epd/fields.h"
+#include "epd/input_line.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "corvane/en_passant.h"
+#include "halvine/tripled_pawns.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kMark = "\xEF\xBB\xBF";
+
+struct TextCase {
+  const char* name;
+  std::string input;
+  std::string expected;
+};
+
+TEST(TrimLine, RemovesCodesUpTo32AtBothEndsOnly) {
+  // Every code alone at both ends: 0 to 32 go, 33 to 255 stay. Codes from 128
+  // on are negative as a plain char, the place a trim would go wrong.
+  for (int code = 0; code < 256; ++code) {
+    SCOPED_TRACE("code " + std::to_string(code));
+    const std::string c(1, static_cast<char>(code));
+    EXPECT_EQ(epd::trimLine(c + "a b" + c), code <= 32 ? "a b" : c + "a b" + c);
+  }
+
+  const std::vector<TextCase> cases = {
+      {"mixed runs at both ends", "\0\t \f\x1f" "r w - -\v \r\n\0"s, "r w - -"},
+      {"inner separators stay", "r \t w\0-"s, "r \t w\0-"s},
+      {"nothing but trimmed codes", " \t\f\0\x01"s, ""},
+      {"empty", "", ""},
+  };
+  for (const TextCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(epd::trimLine(row.input), row.expected);
+  }
+}
+
+TEST(RemoveByteOrderMark, RemovesOneMarkAtTheStart) {
+  const std::vector<TextCase> cases = {
+      {"mark before a record", kMark + "r w - -", "r w - -"},
+      {"the mark alone", kMark, ""},
+      {"its first two bytes alone are too short to test", "\xEF\xBB", "\xEF\xBB"},
+      {"blanks behind the mark stay", kMark + "  r w - -", "  r w - -"},
+      {"a second mark stays", kMark + kMark + "r", kMark + "r"},
+      {"a different third byte", "\xEF\xBB\xBE" "r", "\xEF\xBB\xBE" "r"},
+      {"a mark inside the line", "r " + kMark, "r " + kMark},
+      {"empty", "", ""},
+  };
+  for (const TextCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(epd::removeByteOrderMark(row.input), row.expected);
+  }
+}
+
+TEST(SplitFields, CutsFourFieldsAndTheRest) {
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string T1, T2, T3, T4, TN;
+  };
+  const std::vector<Case> cases = {
+      {"exactly four fields", "8/8 w KQ e3", "8/8", "w", "KQ", "e3", ""},
+      {"further fields get one blank each", "8/8 w  KQ\te3   f5\t \tf6", "8/8", "w", "KQ", "e3", " f5 f6"},
+      {"LF, CR and FF separate too", "8/8\nw\rKQ\fe3\nf5", "8/8", "w", "KQ", "e3", " f5"},
+      // Blanks behind a byte-order mark survive the trim.
+      {"separators at the start", "  \t8/8 w KQ e3", "8/8", "w", "KQ", "e3", ""},
+      {"VT and NUL belong to their fields", "8\v8 w\0b KQ e3 f\v5"s, "8\v8", "w\0b"s, "KQ", "e3", " f\v5"},
+      {"a no-break space belongs to its field", "8/8\xA0w b KQ e3", "8/8\xA0w", "b", "KQ", "e3", ""},
+      {"three fields leave all five empty", "8/8 w KQ", "", "", "", "", ""},
+      {"one field leaves all five empty", "8/8", "", "", "", "", ""},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    // One record for every line, as in a reading loop: nothing of the line
+    // before may survive.
+    epd::EpdRecord record{"stale", "stale", "stale", "stale", "stale"};
+    epd::splitFields(row.line, record);
+    EXPECT_EQ(record.T1, row.T1);
+    EXPECT_EQ(record.T2, row.T2);
+    EXPECT_EQ(record.T3, row.T3);
+    EXPECT_EQ(record.T4, row.T4);
+    EXPECT_EQ(record.TN, row.TN);
+    EXPECT_EQ(epd::placementField(row.line), row.T1);
+  }
+}
+
+// A board holding each text of `runs` square by square from its index on;
+// every other square 0.
+epd::Board boardWith(std::initializer_list<std::pair<int, std::string_view>> runs) {
+  epd::Board board{};
+  for (const auto& [index, text] : runs) {
+    for (std::size_t i = 0; i < text.size(); ++i) board[index + i] = static_cast<unsigned char>(text[i]);
+  }
+  return board;
+}
+
+epd::Board decoded(std::string_view placement) {
+  epd::Board board{};
+  epd::decodeBoard(placement, board);
+  return board;
+}
+
+TEST(DecodeBoard, LaysThePlacementOutWithoutValidating) {
+  struct Case {
+    const char* name;
+    std::string placement;
+    epd::Board expected;
+  };
+  const std::vector<Case> cases = {
+      {"start position", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
+       boardWith({{0, "rnbqkbnr"}, {8, "pppppppp"}, {48, "PPPPPPPP"}, {56, "RNBQKBNR"}})},
+      // "/" is not a jump to the next rank, so a short rank pulls the rest back.
+      {"a rank of seven", "7/pppppppp", boardWith({{7, "pppppppp"}})},
+      {"slashes anywhere are passed over", "p/p//p/", boardWith({{0, "ppp"}})},
+      {"9 is stored, not counted", "9/pppppppp", boardWith({{0, "9pppppppp"}})},
+      {"any other character takes a square", "0-\xA0x", boardWith({{0, "0-\xA0x"}})},
+      {"NUL takes a square and leaves it empty", "\0p"s, boardWith({{1, "p"}})},
+      {"what lies beyond h1 is dropped", "8/8/8/8/8/8/8/7PQ", boardWith({{63, "P"}})},
+      {"a digit that passes h1 ends the decoding", "8/8/8/8/8/8/8/8p", boardWith({})},
+      {"empty placement", "", boardWith({})},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(decoded(row.placement), row.expected);
+  }
+}
+
+// The edge targets have one neighbour each. Taking the index of the
+// neighbour as the target's pawn square plus or minus one would wrap around
+// to the far end of the next or previous rank, where these pawns stand.
+TEST(JudgeEnPassant, EdgeSquaresDoNotWrapAround) {
+  struct Case {
+    const char* name;
+    char color;
+    std::string_view T4;
+    std::string_view placement;
+  };
+  const std::vector<Case> cases = {
+      {"a6 with a white pawn on h6", 'w', "a6", "8/8/7P/8/8/8/8/8"},
+      {"h6 with a white pawn on a4", 'w', "h6", "8/8/8/8/P7/8/8/8"},
+      {"a3 with a black pawn on h5", 'b', "a3", "8/8/8/7p/8/8/8/8"},
+      {"h3 with a black pawn on a3", 'b', "h3", "8/8/8/8/8/p7/8/8"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Corvane::judgeEnPassant(row.color, row.T4, decoded(row.placement)), Corvane::Verdict::False);
+  }
+}
+
+TEST(HasTripledPawns, CountsEachColourOnEachFile) {
+  struct Case {
+    const char* name;
+    std::string_view placement;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      // No game puts a pawn on rank 1 or 8, but the count takes them.
+      {"three on the a file, ranks 8 and 1 included", "P7/8/8/8/P7/8/8/P7", true},
+      {"two of each colour on one file", "7P/7p/8/8/7P/7p/8/8", false},
+      {"three on one rank are on three files", "8/8/8/8/3PPP2/8/8/8", false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Halvine::hasTripledPawns(decoded(row.placement)), row.expected);
+  }
+}
+
+}  // namespace

@@ -22,6 +22,8 @@ bool isSameFile(const struct stat& a, const struct stat& b) {
 // Whether `input` is the same file, links followed, as an existing file that
 // bears one of the output names: creating that output would empty the input.
 bool isAnOutput(const struct stat& input, std::span<const std::string_view> outputNames) {
+  // A folder is no file to empty; opening it fails in its own way.
+  if (S_ISDIR(input.st_mode)) return false;
   for (std::string_view name : outputNames) {
     struct stat output;
     if (::stat(std::string(name).c_str(), &output) == 0 && isSameFile(input, output)) return true;
@@ -45,7 +47,7 @@ Status createOutputs(Run& run, std::span<const std::string_view> names) {
 Status openFiles(Run& run, const Program& program, std::span<const std::string_view> outputNames) {
   if (program.openingOrder == OpeningOrder::InputFirst) {
     if (Status status = run.input.open(run.inputName); !status) return status;
-    struct stat input;
+    struct stat input {};
     input.st_dev = run.input.device();
     input.st_ino = run.input.inode();
     if (isAnOutput(input, outputNames)) return Status::stop(StopKind::NameConflict);
