@@ -87,12 +87,14 @@ TEST(SplitFields, CutsFourFieldsAndTheRest) {
     // One record for every line, as in a reading loop: nothing of the line
     // before may survive.
     epd::EpdRecord record{"stale", "stale", "stale", "stale", "stale"};
+    std::string TN = "stale";
     epd::splitFields(row.line, record);
+    epd::buildTN(record, TN);
     EXPECT_EQ(record.T1, row.T1);
     EXPECT_EQ(record.T2, row.T2);
     EXPECT_EQ(record.T3, row.T3);
     EXPECT_EQ(record.T4, row.T4);
-    EXPECT_EQ(record.TN, row.TN);
+    EXPECT_EQ(TN, row.TN);
     EXPECT_EQ(epd::placementField(row.line), row.T1);
   }
 }

@@ -15,7 +15,9 @@ class OutputWriter {
  public:
   static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
 
-  explicit OutputWriter(std::size_t bufferSize = kDefaultBufferSize) : capacity_(bufferSize) {}
+  /// A buffer always holds at least a line end.
+  explicit OutputWriter(std::size_t bufferSize = kDefaultBufferSize)
+      : capacity_(bufferSize < 2 ? 2 : bufferSize) {}
   OutputWriter(OutputWriter&& other) noexcept;
   OutputWriter& operator=(OutputWriter&&) = delete;
   /// Releases the file without writing out what is held: only close() makes

@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Times Corvane, Halvine, Quorley and Dulmire on a large generated EPD file,
+# each against a plain copy of the same file (cat), and shows their memory
+# stays flat when the input shrinks sixteenfold.
+#
+# Usage: bench/run.sh [build-dir] [size-bytes] [rounds]
+#        defaults: build 1073741824 5; the build folder should be Release.
+#
+# Each round pairs a program run with a cat run, alternating which goes
+# first, so the per-pair ratio holds on a noisy machine. Every run gets a
+# fresh empty folder next to the input (same filesystem), whose outputs are
+# checked and then deleted, so the disk holds the input plus one run's
+# outputs at a time. Progress goes to stderr, results to stdout.
+set -euo pipefail
+
+build=${1:-build}
+size=${2:-1073741824}
+rounds=${3:-5}
+programs=(Corvane Halvine Quorley Dulmire)
+
+die() {
+    echo "run.sh: $*" >&2
+    exit 1
+}
+
+[[ $size =~ ^[0-9]+$ ]] && ((size >= 1048576)) || die "size must be a number of bytes, at least 1048576"
+[[ $rounds =~ ^[1-9][0-9]*$ ]] || die "rounds must be a positive number"
+[[ -f $build/CMakeCache.txt ]] || die "$build is not a configured CMake build folder"
+# An empty build type counts too: the top CMakeLists.txt then picks Release.
+grep -Eq '^CMAKE_BUILD_TYPE:[A-Z]*=(Release)?$' "$build/CMakeCache.txt" ||
+    echo "run.sh: warning: $build is not a Release build, timings will mislead" >&2
+
+cmake --build "$build" --target epd_gen measure "${programs[@]}" >&2
+
+build=$(cd "$build" && pwd) # absolute, since every run starts in another folder
+gen=$build/bench/epd_gen
+measure=$build/bench/measure
+for name in "${programs[@]}"; do
+    [[ -x $build/$name ]] || die "$build/$name not found"
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/epd-bench.XXXXXX")
+trap 'rm -rf -- "$work"' EXIT
+trap 'exit 130' INT TERM # exit through the EXIT trap, which cleans up
+
+# Input plus the largest output set (about the input's size, a bit more as
+# LF ends become CR LF), with some room to spare.
+avail_kib=$(df -k --output=avail "$work" | tail -n 1)
+need_kib=$((size / 1024 * 22 / 10 + 65536))
+((avail_kib >= need_kib)) || die "need about $((need_kib / 1024)) MiB free in $work, have $((avail_kib / 1024))"
+
+input=$work/in.epd
+run_dir=$work/run
+
+# ---------------------------------------------------------------- functions
+
+# "12.345678" seconds -> microseconds (measure prints six decimals).
+to_us() { echo $((10#${1%.*} * 1000000 + 10#${1#*.})); }
+
+# microseconds -> "12.346"
+fmt_seconds() {
+    local ms=$((($1 + 500) / 1000))
+    printf '%d.%03d' $((ms / 1000)) $((ms % 1000))
+}
+
+# KiB -> "3.2" MiB
+fmt_mib() {
+    local tenths=$((($1 * 10 + 512) / 1024))
+    printf '%d.%d' $((tenths / 10)) $((tenths % 10))
+}
+
+# hundredths -> "5.69"
+fmt_ratio() { printf '%d.%02d' $(($1 / 100)) $(($1 % 100)); }
+
+median() {
+    local sorted count
+    mapfile -t sorted < <(printf '%s\n' "$@" | sort -n)
+    count=${#sorted[@]}
+    if ((count % 2)); then
+        echo "${sorted[count / 2]}"
+    else
+        echo $(((sorted[count / 2 - 1] + sorted[count / 2]) / 2))
+    fi
+}
+
+# Total LF bytes of the given files; every line the programs write ends in
+# CR LF, so wc -l counts them exactly.
+count_lines() {
+    local total=0 file
+    for file; do
+        [[ -f $file ]] || die "missing output ${file#"$work"/}"
+        total=$((total + $(wc -l <"$file")))
+    done
+    echo "$total"
+}
+
+check_outputs() {
+    local name=$1 dir=$2 lines
+    case $name in
+    Corvane)
+        # An entry is an LF, then three lines ended CR LF: four LF bytes.
+        lines=$(count_lines "$dir/manifest-ep")
+        ((lines % 4 == 0)) || die "Corvane: manifest-ep has $lines LF bytes, not whole entries of 4"
+        lines=$(count_lines "$dir/outEP.epd")
+        ((lines == input_lines)) || die "Corvane: outEP.epd has $lines lines, input $input_lines"
+        ;;
+    Halvine)
+        lines=$(count_lines "$dir/outTP.epd" "$dir/excludeTP.epd")
+        ((lines == input_lines)) || die "Halvine: outTP + excludeTP have $lines lines, input $input_lines"
+        ;;
+    Quorley)
+        lines=$(count_lines "$dir/outPD.epd" "$dir/excludePD.epd")
+        ((lines > 0 && lines <= input_lines)) || die "Quorley: outPD + excludePD have $lines lines, input $input_lines"
+        ;;
+    Dulmire)
+        lines=$(count_lines "$dir"/pt{1..5}.txt)
+        ((lines == input_lines)) || die "Dulmire: pt1..pt5 have $lines lines, input $input_lines"
+        ;;
+    esac
+}
+
+# Runs one program (or "cat") on the input in a fresh empty folder, checks
+# the result, removes the folder, and leaves the figures in run_us, run_kib.
+timed_run() {
+    local name=$1 result status wall
+    mkdir "$run_dir"
+    case $name in
+    cat) result=$("$measure" "$run_dir" sh -c 'cat "$1" > out' sh "$input") ;;
+    Quorley) result=$("$measure" "$run_dir" "$build/Quorley" "$input" 2) ;; # smallest difference allowed
+    Dulmire) result=$("$measure" "$run_dir" "$build/Dulmire" "$input" 5) ;;
+    *) result=$("$measure" "$run_dir" "$build/$name" "$input") ;;
+    esac
+    read -r status wall run_kib <<<"$result"
+    ((status == 0)) || die "$name ended with status $status"
+    if [[ $name != cat ]]; then check_outputs "$name" "$run_dir"; fi
+    rm -rf -- "$run_dir"
+    run_us=$(to_us "$wall")
+}
+
+# ---------------------------------------------------------------- full size
+
+echo "generating $size bytes in $work" >&2
+input_lines=$("$gen" "$input" "$size")
+echo "input: $(stat -c %s "$input") bytes, $input_lines lines; $rounds rounds" >&2
+
+declare -A prog_median ratio_median peak_kib
+all_cat_us=()
+for name in "${programs[@]}"; do
+    prog_us=() ratios=() peak=0
+    for ((round = 1; round <= rounds; round++)); do
+        if ((round % 2)); then
+            timed_run "$name"
+            p=$run_us kib=$run_kib
+            timed_run cat
+            c=$run_us
+        else
+            timed_run cat
+            c=$run_us
+            timed_run "$name"
+            p=$run_us kib=$run_kib
+        fi
+        prog_us+=("$p")
+        all_cat_us+=("$c")
+        ratios+=("$(((p * 100 + c / 2) / (c > 0 ? c : 1)))")
+        if ((kib > peak)); then peak=$kib; fi
+        echo "$name round $round: $(fmt_seconds "$p") s, cat $(fmt_seconds "$c") s" >&2
+    done
+    prog_median[$name]=$(median "${prog_us[@]}")
+    ratio_median[$name]=$(median "${ratios[@]}")
+    peak_kib[$name]=$peak
+done
+
+# ---------------------------------------------------------------- 1/16 size
+
+small=$((size / 16))
+rm -f -- "$input"
+echo "generating $small bytes" >&2
+input_lines=$("$gen" "$input" "$small")
+declare -A small_kib
+for name in "${programs[@]}"; do
+    timed_run "$name"
+    small_kib[$name]=$run_kib
+done
+
+# ---------------------------------------------------------------- report
+
+echo
+echo "input $size bytes, $rounds rounds; cat median $(fmt_seconds "$(median "${all_cat_us[@]}")") s"
+echo
+printf '%-8s %10s %14s %14s %18s\n' program median-s "ratio-to-cat" "peak-RSS-MiB" "RSS-MiB-at-1/16"
+for name in "${programs[@]}"; do
+    printf '%-8s %10s %14s %14s %18s\n' "$name" "$(fmt_seconds "${prog_median[$name]}")" \
+        "$(fmt_ratio "${ratio_median[$name]}")" "$(fmt_mib "${peak_kib[$name]}")" \
+        "$(fmt_mib "${small_kib[$name]}")"
+done
