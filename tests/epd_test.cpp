@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "corvane/en_passant.h"
 #include "halvine/tripled_pawns.h"
+#include "quorley/pawn_difference.h"
 
 namespace {
 
@@ -177,6 +179,31 @@ TEST(HasTripledPawns, CountsEachColourOnEachFile) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(Halvine::hasTripledPawns(decoded(row.placement)), row.expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The pawn count takes eight characters at a time; compare it with a plain
+// count on placements of every length, with pawns at every offset and bytes
+// that differ from "P" and "p" only in their high bit.
+TEST(PawnBalanceDifference, AgreesWithAPlainCountAtEveryOffset) {
+  const std::string alphabet = "Pp\xD0\xF0Q1/\x00 \x7F"s;
+  std::mt19937 random(7);
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (int round = 0; round < 50; ++round) {
+      std::string T;
+      for (std::size_t i = 0; i < length; ++i) T += alphabet[random() % alphabet.size()];
+      std::int64_t white = 0, black = 0;
+      for (char c : T) {
+        white += c == 'P';
+        black += c == 'p';
+      }
+      SCOPED_TRACE(T);
+      ASSERT_EQ(Quorley::pawnBalanceDifference(T), white > black ? white - black : black - white);
+    }
   }
 }
 
