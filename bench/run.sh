@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Times Corvane, Halvine, Quorley and Dulmire on a large generated EPD file,
-# each against a plain copy of the same file (cat), and shows their memory
-# stays flat when the input shrinks sixteenfold.
+# each against two plain copies of the same file (cat, and dd through a
+# 256 KiB buffer), and shows their memory stays flat when the input shrinks
+# sixteenfold.
 #
 # Usage: bench/run.sh [build-dir] [size-bytes] [rounds]
 #        defaults: build 1073741824 5; the build folder should be Release.
 #
-# Each round pairs a program run with a cat run, alternating which goes
-# first, so the per-pair ratio holds on a noisy machine. Every run gets a
+# Each round runs a program with a cat run and a dd run, alternating which
+# goes first, so the per-round ratios hold on a noisy machine. Every run gets a
 # fresh empty folder next to the input (same filesystem), whose outputs are
 # checked and then deleted, so the disk holds the input plus one run's
 # outputs at a time. Progress goes to stderr, results to stdout.
@@ -126,13 +127,17 @@ timed_run() {
     mkdir "$run_dir"
     case $name in
     cat) result=$("$measure" "$run_dir" sh -c 'cat "$1" > out' sh "$input") ;;
+    # cat may hand the copy to the kernel (copy_file_range) and never touch
+    # the bytes; dd reads and writes them through its own buffer, as the
+    # programs must.
+    dd) result=$("$measure" "$run_dir" dd if="$input" of=out bs=256K status=none) ;;
     Quorley) result=$("$measure" "$run_dir" "$build/Quorley" "$input" 2) ;; # smallest difference allowed
     Dulmire) result=$("$measure" "$run_dir" "$build/Dulmire" "$input" 5) ;;
     *) result=$("$measure" "$run_dir" "$build/$name" "$input") ;;
     esac
     read -r status wall run_kib <<<"$result"
     ((status == 0)) || die "$name ended with status $status"
-    if [[ $name != cat ]]; then check_outputs "$name" "$run_dir"; fi
+    if [[ $name != cat && $name != dd ]]; then check_outputs "$name" "$run_dir"; fi
     rm -rf -- "$run_dir"
     run_us=$(to_us "$wall")
 }
@@ -143,30 +148,31 @@ echo "generating $size bytes in $work" >&2
 input_lines=$("$gen" "$input" "$size")
 echo "input: $(stat -c %s "$input") bytes, $input_lines lines; $rounds rounds" >&2
 
-declare -A prog_median ratio_median peak_kib
-all_cat_us=()
+declare -A prog_median ratio_median dd_ratio_median peak_kib
+all_cat_us=() all_dd_us=()
 for name in "${programs[@]}"; do
-    prog_us=() ratios=() peak=0
+    prog_us=() ratios=() dd_ratios=() peak=0
     for ((round = 1; round <= rounds; round++)); do
-        if ((round % 2)); then
-            timed_run "$name"
-            p=$run_us kib=$run_kib
-            timed_run cat
-            c=$run_us
-        else
-            timed_run cat
-            c=$run_us
-            timed_run "$name"
-            p=$run_us kib=$run_kib
-        fi
+        if ((round % 2)); then order=("$name" cat dd); else order=(dd cat "$name"); fi
+        for run in "${order[@]}"; do
+            timed_run "$run"
+            case $run in
+            cat) c=$run_us ;;
+            dd) d=$run_us ;;
+            *) p=$run_us kib=$run_kib ;;
+            esac
+        done
         prog_us+=("$p")
         all_cat_us+=("$c")
+        all_dd_us+=("$d")
         ratios+=("$(((p * 100 + c / 2) / (c > 0 ? c : 1)))")
+        dd_ratios+=("$(((p * 100 + d / 2) / (d > 0 ? d : 1)))")
         if ((kib > peak)); then peak=$kib; fi
-        echo "$name round $round: $(fmt_seconds "$p") s, cat $(fmt_seconds "$c") s" >&2
+        echo "$name round $round: $(fmt_seconds "$p") s, cat $(fmt_seconds "$c") s, dd $(fmt_seconds "$d") s" >&2
     done
     prog_median[$name]=$(median "${prog_us[@]}")
     ratio_median[$name]=$(median "${ratios[@]}")
+    dd_ratio_median[$name]=$(median "${dd_ratios[@]}")
     peak_kib[$name]=$peak
 done
 
@@ -185,11 +191,13 @@ done
 # ---------------------------------------------------------------- report
 
 echo
-echo "input $size bytes, $rounds rounds; cat median $(fmt_seconds "$(median "${all_cat_us[@]}")") s"
+echo "input $size bytes, $rounds rounds; cat median $(fmt_seconds "$(median "${all_cat_us[@]}")") s," \
+    "dd median $(fmt_seconds "$(median "${all_dd_us[@]}")") s"
 echo
-printf '%-8s %10s %14s %14s %18s\n' program median-s "ratio-to-cat" "peak-RSS-MiB" "RSS-MiB-at-1/16"
+printf '%-8s %10s %14s %13s %14s %18s\n' program median-s "ratio-to-cat" "ratio-to-dd" "peak-RSS-MiB" \
+    "RSS-MiB-at-1/16"
 for name in "${programs[@]}"; do
-    printf '%-8s %10s %14s %14s %18s\n' "$name" "$(fmt_seconds "${prog_median[$name]}")" \
-        "$(fmt_ratio "${ratio_median[$name]}")" "$(fmt_mib "${peak_kib[$name]}")" \
-        "$(fmt_mib "${small_kib[$name]}")"
+    printf '%-8s %10s %14s %13s %14s %18s\n' "$name" "$(fmt_seconds "${prog_median[$name]}")" \
+        "$(fmt_ratio "${ratio_median[$name]}")" "$(fmt_ratio "${dd_ratio_median[$name]}")" \
+        "$(fmt_mib "${peak_kib[$name]}")" "$(fmt_mib "${small_kib[$name]}")"
 done
