@@ -39,6 +39,18 @@ std::string numbered(int from, int to) {
   return lines;
 }
 
+// The input of lines "line 1" to "line count", each ended LF.
+std::string numberedInput(int count) {
+  std::string input;
+  for (int i = 1; i <= count; ++i) input += "line " + std::to_string(i) + "\n";
+  return input;
+}
+
+// Sets part files 1 onward in `files` to `parts`, in order.
+void setParts(Files& files, const std::vector<std::string>& parts) {
+  for (std::size_t k = 0; k < parts.size(); ++k) files[part(static_cast<int>(k) + 1)] = parts[k];
+}
+
 TEST(Dulmire, SplitsTheLinesByTheTruncatedQuotientPlusOne) {
   struct Row {
     int lines;
@@ -57,8 +69,7 @@ TEST(Dulmire, SplitsTheLinesByTheTruncatedQuotientPlusOne) {
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.lines) + " lines into " + std::to_string(row.parts) + " parts");
     Sandbox box;
-    std::string input;
-    for (int i = 1; i <= row.lines; ++i) input += "line " + std::to_string(i) + "\n";
+    const std::string input = numberedInput(row.lines);
     box.write("in.txt", input);
     Files expected = {{"in.txt", input}};
     // The part files above N, left by an earlier run, must survive it.
@@ -84,41 +95,48 @@ TEST(Dulmire, CopiesEveryLineUnchangedButItsLineEnd) {
   struct Row {
     const char* name;
     std::string input;
-    std::string pt1, pt2;
+    std::vector<std::string> parts;  // one file per part, so N is their number
   };
   std::string everyByte;
   for (int c = 0; c < 256; ++c) {
     if (c != '\r' && c != '\n') everyByte += static_cast<char>(c);
   }
   const std::string nul(1, '\0');
-  // The first reading counts the lines and the second copies them; a line end
-  // the two readings take differently moves lines from one part to another.
+  const std::string longLine(262143, 'x');
+  // The first reading counts the lines and the second copies them, so a line
+  // end the two take differently moves lines between the parts. The rows on
+  // line ends pick N so that the likely miscount, one line too many or too
+  // few, changes the lines per part.
   const std::vector<Row> rows = {
       {"LF, CR, CR LF and none at the end; LF CR is two line ends", "a\nb\rc\r\nd\n\re",
-       crlf({"a", "b", "c", "d"}), crlf({"", "e"})},
-      {"a CR LF pair followed by an LF is one empty line", "a\r\nb\n\nc", crlf({"a", "b", ""}), crlf({"c"})},
-      {"a CR as the last byte adds no empty line", "a\rb\rc\r", crlf({"a", "b"}), crlf({"c"})},
+       {crlf({"a", "b", "c", "d"}), crlf({"", "e"})}},
+      {"a CR LF pair then an LF: 4 lines, not 3", "a\r\nb\n\nc", {crlf({"a", "b", ""}), crlf({"c"})}},
+      {"a CR LF pair then an LF: 4 lines, not 5", "a\r\nb\n\nc",
+       {crlf({"a"}), crlf({"b"}), crlf({""}), crlf({"c"}), ""}},
+      {"a CR as the last byte: 3 lines, not 4", "a\rb\rc\r", {crlf({"a", "b"}), crlf({"c"})}},
+      {"a CR as the last byte: 4 lines, not 3", "a\rb\rc\rd\r", {crlf({"a", "b", "c"}), crlf({"d"})}},
+      // The file is read in blocks of 256 KiB: the CR is the last byte of the
+      // first block and its LF the first byte of the second.
+      {"a CR LF pair split between two blocks", longLine + "\r\nb\nc\n", {crlf({longLine, "b"}), crlf({"c"})}},
       {"blanks and tabs at the ends are kept, a line of blanks too", " \ta b\t \n   \n\t\nx\n",
-       crlf({" \ta b\t ", "   ", "\t"}), crlf({"x"})},
+       {crlf({" \ta b\t ", "   ", "\t"}), crlf({"x"})}},
       {"a byte-order mark is copied, on the first line and on a later one",
-       "\xEF\xBB\xBF" "first\n\xEF\xBB\xBF\nthird\n", crlf({"\xEF\xBB\xBF" "first", "\xEF\xBB\xBF"}),
-       crlf({"third"})},
+       "\xEF\xBB\xBF" "first\n\xEF\xBB\xBF\nthird\n",
+       {crlf({"\xEF\xBB\xBF" "first", "\xEF\xBB\xBF"}), crlf({"third"})}},
       {"every byte but CR and LF is part of its line", everyByte + "\n" + nul + "\n\x7F\xFF",
-       crlf({everyByte, nul}), crlf({"\x7F\xFF"})},
-      // The file is read in blocks of 256 KiB: here the CR is the last byte of
-      // the first block and its LF the first byte of the second.
-      {"a CR LF pair split between two blocks", std::string(262143, 'x') + "\r\nb\nc\n",
-       crlf({std::string(262143, 'x'), "b"}), crlf({"c"})},
+       {crlf({everyByte, nul}), crlf({"\x7F\xFF"})}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Sandbox box;
     box.write("in.txt", row.input);
-    e2e::Outcome outcome = box.run(DULMIRE, {"in.txt", "2"});
+    Files expected = {{"in.txt", row.input}};
+    setParts(expected, row.parts);
+    e2e::Outcome outcome = box.run(DULMIRE, {"in.txt", std::to_string(row.parts.size())});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(sameBytes(outcome.out, kFinished));
     EXPECT_EQ(outcome.err, "");
-    EXPECT_TRUE(sameFiles(box.files(), {{"in.txt", row.input}, {"pt1.txt", row.pt1}, {"pt2.txt", row.pt2}}));
+    EXPECT_TRUE(sameFiles(box.files(), expected));
   }
 }
 
@@ -153,6 +171,9 @@ TEST(Dulmire, StopsInOrderLeavingThePartFilesItHadNotReached) {
       {"a missing input", {"missing.txt", "3"}, kNotFound, {1, 2, 3}},
       {"a folder as input", {"folder.txt", "3"}, kNotFound, {1, 2, 3}, {"folder.txt"}},
       {"a folder named pt2.txt", {"in.txt", "3"}, kNotFound, {1}, {"pt2.txt"}},
+      // A folder is no part file to protect from being emptied: it fails as
+      // part file 2, not as a conflict.
+      {"that folder as the input", {"./pt2.txt", "3"}, kNotFound, {1}, {"pt2.txt"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -233,7 +254,7 @@ TEST(Dulmire, NamesAndNumbersOutsideTheRunAreOrdinary) {
     }
     box.write(row.file, input);
     expected[row.file] = input;
-    for (std::size_t k = 0; k < row.parts.size(); ++k) expected[part(static_cast<int>(k) + 1)] = row.parts[k];
+    setParts(expected, row.parts);
     e2e::Outcome outcome = box.run(DULMIRE, row.args);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(sameBytes(outcome.out, kFinished));
@@ -248,9 +269,7 @@ TEST(Dulmire, APartFileThatCannotBeWrittenFailsTheRun) {
   for (int lines : {3, 200000}) {
     SCOPED_TRACE(lines);
     Sandbox box;
-    std::string input;
-    for (int i = 1; i <= lines; ++i) input += "line " + std::to_string(i) + "\n";
-    box.write("in.txt", input);
+    box.write("in.txt", numberedInput(lines));
     box.symlink("/dev/full", "pt2.txt");
     e2e::Outcome outcome = box.run(DULMIRE, {"in.txt", "2"});
     EXPECT_EQ(outcome.status, 1);
