@@ -47,8 +47,8 @@ std::string line(int number) { return "line " + std::to_string(number); }
 
 struct Case {
   const char* name;
-  int linesRead;                            // what the second reading finds
-  std::int64_t lineCount;                   // what the first reading counted
+  int linesRead;                           // what the second reading finds
+  std::int64_t lineCount;                  // what the first reading counted
   std::vector<std::vector<int>> expected;  // the line numbers each part receives
 };
 

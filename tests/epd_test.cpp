@@ -1,9 +1,5 @@
 // The EPD line front end: trim and mark, fields, board; and the few rule
 // cases that are clearest on a board built by hand.
-#include "epd/board.h"
-#include "epd/fields.h"
-#include "epd/input_line.h"
-
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -14,6 +10,9 @@
 #include <vector>
 
 #include "corvane/en_passant.h"
+#include "epd/board.h"
+#include "epd/fields.h"
+#include "epd/input_line.h"
 #include "halvine/tripled_pawns.h"
 #include "quorley/pawn_difference.h"
 
@@ -39,7 +38,10 @@ TEST(TrimLine, RemovesCodesUpTo32AtBothEndsOnly) {
   }
 
   const std::vector<TextCase> cases = {
-      {"mixed runs at both ends", "\0\t \f\x1f" "r w - -\v \r\n\0"s, "r w - -"},
+      {"mixed runs at both ends",
+       "\0\t \f\x1f"
+       "r w - -\v \r\n\0"s,
+       "r w - -"},
       {"inner separators stay", "r \t w\0-"s, "r \t w\0-"s},
       {"nothing but trimmed codes", " \t\f\0\x01"s, ""},
       {"empty", "", ""},
@@ -57,7 +59,11 @@ TEST(RemoveByteOrderMark, RemovesOneMarkAtTheStart) {
       {"its first two bytes alone are too short to test", "\xEF\xBB", "\xEF\xBB"},
       {"blanks behind the mark stay", kMark + "  r w - -", "  r w - -"},
       {"a second mark stays", kMark + kMark + "r", kMark + "r"},
-      {"a different third byte", "\xEF\xBB\xBE" "r", "\xEF\xBB\xBE" "r"},
+      {"a different third byte",
+       "\xEF\xBB\xBE"
+       "r",
+       "\xEF\xBB\xBE"
+       "r"},
       {"a mark inside the line", "r " + kMark, "r " + kMark},
       {"empty", "", ""},
   };

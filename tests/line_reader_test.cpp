@@ -1,7 +1,6 @@
 // The line reader, above all where a block boundary falls inside a CR LF
 // pair, and the output writer, above all with tiny buffers and a full disk.
 #include "common/line_reader.h"
-#include "common/output_writer.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,6 +15,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "common/output_writer.h"
 
 namespace {
 
@@ -247,8 +248,8 @@ TEST(OutputWriter, EndsEveryLineWithCrLf) {
 
   // Buffers of just a line end, or smaller than a line or than the text
   // handed over at once.
-  for (std::size_t bufferSize : {std::size_t{2}, std::size_t{3}, std::size_t{7},
-                                 common::OutputWriter::kDefaultBufferSize}) {
+  for (std::size_t bufferSize :
+       {std::size_t{2}, std::size_t{3}, std::size_t{7}, common::OutputWriter::kDefaultBufferSize}) {
     SCOPED_TRACE("buffer size " + std::to_string(bufferSize));
     const TempFile file;
     common::OutputWriter writer(bufferSize);

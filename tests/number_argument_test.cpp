@@ -37,8 +37,8 @@ TEST(NumberArgument, ReadsTextsByTable) {
       {"0.9", 0},
       {"-0.5", 0},
       {"-1.5", -1},
-      {"3.", 3},   // digits with a bare point
-      {".5", 0},   // point with no digits before it
+      {"3.", 3},  // digits with a bare point
+      {".5", 0},  // point with no digits before it
       {"-.5", 0},
 
       // Exponents.
@@ -47,7 +47,7 @@ TEST(NumberArgument, ReadsTextsByTable) {
       {"+.5E+1", 5},
       {"0e5", 0},
       {"1e+0000000000000000000001", 10},  // zeros padding the exponent
-      {"100000000000e-10", 10},            // the digits alone are past the 32-bit range
+      {"100000000000e-10", 10},           // the digits alone are past the 32-bit range
 
       // Rounding to the nearest double comes before the cut: these are within
       // half a step of the next integer, so they read as it.
@@ -74,7 +74,7 @@ TEST(NumberArgument, ReadsTextsByTable) {
       {"1e99999999999999999999", 2147483647},  // exponent beyond 64 bits
       {"-1e99999999999999999999", -2147483648},
       {"1e-99999999999999999999", 0},
-      {"0e99999999999999999999", 0},  // zero stays zero whatever the exponent
+      {"0e99999999999999999999", 0},            // zero stays zero whatever the exponent
       {"0." + kFourHundredZeros + "3e401", 3},  // leading zeros offset the exponent
 
       // One type suffix, taken after the trailing blanks are trimmed.
@@ -97,15 +97,24 @@ TEST(NumberArgument, ReadsTextsByTable) {
       // Blanks: codes 9..13 and 28..32 around the number.
       {" 3 ", 3},
       {"\t3\t", 3},
-      {"\x1c" "3" "\x1f", 3},
+      {"\x1c"
+       "3"
+       "\x1f",
+       3},
       {"\r\n3\v\f", 3},
 
       // Other control characters are not blanks.
-      {"\0" "3"s, std::nullopt},
+      {"\0"
+       "3"s,
+       std::nullopt},
       {"3\0"s, std::nullopt},
-      {"\x01" "3", std::nullopt},
+      {"\x01"
+       "3",
+       std::nullopt},
       {"3\x08", std::nullopt},
-      {"\x0e" "3", std::nullopt},
+      {"\x0e"
+       "3",
+       std::nullopt},
       {"3\x1b", std::nullopt},
       {"3\xA0", std::nullopt},  // no-break space in Latin-1
 

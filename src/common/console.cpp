@@ -46,9 +46,7 @@ void writeLine(int fd, std::initializer_list<std::string_view> parts) {
 
 }  // namespace
 
-void printLine(std::initializer_list<std::string_view> parts) {
-  writeLine(STDOUT_FILENO, parts);
-}
+void printLine(std::initializer_list<std::string_view> parts) { writeLine(STDOUT_FILENO, parts); }
 
 void printFailure(std::string_view name, std::string_view message) {
   if (message.empty()) {

@@ -10,14 +10,14 @@ namespace common {
 /// The ways a run can end with status 1 after printing its own message lines
 /// on standard output. The run frame maps each kind to its lines.
 enum class StopKind {
-  None,             // no stop: the run goes on
-  Usage,            // the wrong number of arguments
-  FileOpen,         // an input that cannot be opened, an output that cannot be created
-  NameConflict,     // the input is one of the outputs, by name or as the same file
-  StringIndex,      // a character asked for outside a text
-  NumberFormat,     // the numeric argument is out of syntax
-  NumberOutOfRange, // the numeric argument is outside the program's range
-  InvalidLine,      // a line the program refuses, reported with its number
+  None,              // no stop: the run goes on
+  Usage,             // the wrong number of arguments
+  FileOpen,          // an input that cannot be opened, an output that cannot be created
+  NameConflict,      // the input is one of the outputs, by name or as the same file
+  StringIndex,       // a character asked for outside a text
+  NumberFormat,      // the numeric argument is out of syntax
+  NumberOutOfRange,  // the numeric argument is outside the program's range
+  InvalidLine,       // a line the program refuses, reported with its number
 };
 
 /// The result of a step that can stop the run.

@@ -76,8 +76,7 @@ std::optional<std::int32_t> parseNumberArgument(std::string_view text) {
   significant += fraction;
   std::size_t first = significant.find_first_not_of('0');
   if (first == std::string::npos) return 0;
-  std::int64_t scale = static_cast<std::int64_t>(whole.size()) -
-                       static_cast<std::int64_t>(first) + exponent;
+  std::int64_t scale = static_cast<std::int64_t>(whole.size()) - static_cast<std::int64_t>(first) + exponent;
 
   // At 10^10 and beyond the value (infinity included) is past either bound;
   // below 0.1 it cannot round up to 1 and cuts to 0.

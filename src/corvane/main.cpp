@@ -61,8 +61,8 @@ Status readInput(common::Run& run) {
         break;
       case Verdict::False:
         epd::buildTN(record, TN);
-        for (std::string_view part : {record.T1, std::string_view(" "), record.T2,
-                                      std::string_view(" "), record.T3, std::string_view(" -")}) {
+        for (std::string_view part : {record.T1, std::string_view(" "), record.T2, std::string_view(" "),
+                                      record.T3, std::string_view(" -")}) {
           fout1.append(part);
         }
         fout1.writeLine(TN);

@@ -4,8 +4,7 @@
 
 namespace Dulmire {
 
-void copyPass(common::LineReader& inputFile, std::int64_t lineCount,
-              std::span<common::OutputWriter> fout) {
+void copyPass(common::LineReader& inputFile, std::int64_t lineCount, std::span<common::OutputWriter> fout) {
   const auto N = static_cast<std::int64_t>(fout.size());
   // Deliberately not the rounded-up quotient: when N divides the count, the
   // first parts take one line more and the last part is left short.

@@ -13,7 +13,6 @@ namespace Dulmire {
 /// CR LF, into `fout`: lineCount / N + 1 lines to each part in turn, back to
 /// the first part after the last should the input have grown since it was
 /// counted. Only the end of the input ends the pass.
-void copyPass(common::LineReader& inputFile, std::int64_t lineCount,
-              std::span<common::OutputWriter> fout);
+void copyPass(common::LineReader& inputFile, std::int64_t lineCount, std::span<common::OutputWriter> fout);
 
 }  // namespace Dulmire

@@ -7,12 +7,12 @@
 namespace {
 
 using e2e::crlf;
-using e2e::Sandbox;
-using e2e::sameBytes;
+using e2e::ended;
 using e2e::sameFiles;
+using e2e::Sandbox;
 
-const std::string kUsage = crlf({"\nCorvane.exe 1.07", "\nsyntax: Corvane filename.epd",
-                                 "\noutput: outEP.epd, manifest-ep"});
+const std::string kUsage =
+    crlf({"\nCorvane.exe 1.07", "\nsyntax: Corvane filename.epd", "\noutput: outEP.epd, manifest-ep"});
 const std::string kConflict = crlf({"\nInput filename conflicts with an output filename."});
 const std::string kNotFound = crlf({"File not found!"});
 
@@ -56,40 +56,41 @@ TEST(Corvane, CleansEnPassantSquares) {
        crlf({"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -"}), entry(1, kBlackE3Alone), 1, 1, 1},
       {"blank lines stay empty lines and still count as line numbers",
        "\n \t \n\xEF\xBB\xBF\n" + kBlackE3Alone + "\n",
-       crlf({"", "", "", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -"}), entry(4, kBlackE3Alone), 1,
-       1, 1},
+       crlf({"", "", "", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -"}), entry(4, kBlackE3Alone),
+       1, 1, 1},
       {"a dash is copied whatever the board and side hold", "8/8/8/8/8/8/8/8 x - -  a   b\n",
        crlf({"8/8/8/8/8/8/8/8 x - -  a   b"}), "", 1, 1, 0},
       // Only the first character of the side to move is looked at, and only a
       // small w or b.
-      {"a side to move of white counts as w", "8/8/8/3Pp3/8/8/8/8 white - e6\n", crlf({"8/8/8/3Pp3/8/8/8/8 white - e6"}),
-       "", 1, 1, 0},
-      {"any other side to move removes the square", "8/8/8/3Pp3/8/8/8/8 W - e6\n", crlf({"8/8/8/3Pp3/8/8/8/8 W - -"}),
-       entry(1, "8/8/8/3Pp3/8/8/8/8 W - e6"), 1, 1, 1},
+      {"a side to move of white counts as w", "8/8/8/3Pp3/8/8/8/8 white - e6\n",
+       crlf({"8/8/8/3Pp3/8/8/8/8 white - e6"}), "", 1, 1, 0},
+      {"any other side to move removes the square", "8/8/8/3Pp3/8/8/8/8 W - e6\n",
+       crlf({"8/8/8/3Pp3/8/8/8/8 W - -"}), entry(1, "8/8/8/3Pp3/8/8/8/8 W - e6"), 1, 1, 1},
       {"black with a square off the third rank removes it quietly",
        "8/8/8/8/3pP3/8/8/8 b - e6\n8/8/8/8/3pP3/8/8/8 b - E3\n",
        crlf({"8/8/8/8/3pP3/8/8/8 b - -", "8/8/8/8/3pP3/8/8/8 b - -"}),
        entry(1, "8/8/8/8/3pP3/8/8/8 b - e6") + entry(2, "8/8/8/8/3pP3/8/8/8 b - E3"), 2, 2, 2},
       // The edge squares have one neighbour each; a pawn of the wrong colour
       // or on the wrong rank does not count.
-      {"edge squares", "8/8/8/1P6/8/8/8/8 w - a6\n8/8/8/6P1/8/8/8/8 w - h6\n8/8/8/8/1p6/8/8/8 b - a3\n"
-                       "8/8/8/8/6p1/8/8/8 b - h3\n8/8/8/8/6P1/8/8/8 b - h3\n8/8/8/8/8/6p1/8/8 b - h3\n",
+      {"edge squares",
+       "8/8/8/1P6/8/8/8/8 w - a6\n8/8/8/6P1/8/8/8/8 w - h6\n8/8/8/8/1p6/8/8/8 b - a3\n"
+       "8/8/8/8/6p1/8/8/8 b - h3\n8/8/8/8/6P1/8/8/8 b - h3\n8/8/8/8/8/6p1/8/8 b - h3\n",
        crlf({"8/8/8/1P6/8/8/8/8 w - a6", "8/8/8/6P1/8/8/8/8 w - h6", "8/8/8/8/1p6/8/8/8 b - a3",
              "8/8/8/8/6p1/8/8/8 b - h3", "8/8/8/8/6P1/8/8/8 b - -", "8/8/8/8/8/6p1/8/8 b - -"}),
        entry(5, "8/8/8/8/6P1/8/8/8 b - h3") + entry(6, "8/8/8/8/8/6p1/8/8 b - h3"), 6, 6, 2},
-      {"bytes above 127 and a mark on a later line", "\xEF\xBB\xBF  8/8/8/8/8/8/8/8 b - e3 id \"\xE9\xA0\";\r",
-       crlf({"8/8/8/8/8/8/8/8 b - - id \"\xE9\xA0\";"}), entry(1, "  8/8/8/8/8/8/8/8 b - e3 id \"\xE9\xA0\";"), 1, 1,
-       1},
+      {"bytes above 127 pass, blanks behind a mark stay",
+       "\xEF\xBB\xBF  8/8/8/8/8/8/8/8 b - e3 id \"\xE9\xA0\";\r",
+       crlf({"8/8/8/8/8/8/8/8 b - - id \"\xE9\xA0\";"}),
+       entry(1, "  8/8/8/8/8/8/8/8 b - e3 id \"\xE9\xA0\";"), 1, 1, 1},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     Sandbox box;
     box.write("in.epd", row.input);
     e2e::Outcome outcome = box.run(CORVANE, {"in.epd"});
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_TRUE(sameBytes(outcome.out, report("in.epd", row.numin, row.numout1, row.changeCounter)));
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_TRUE(sameFiles(box.files(), {{"in.epd", row.input}, {"outEP.epd", row.outEP}, {"manifest-ep", row.manifest}}));
+    EXPECT_TRUE(ended(outcome, 0, report("in.epd", row.numin, row.numout1, row.changeCounter)));
+    EXPECT_TRUE(sameFiles(box.files(),
+                          {{"in.epd", row.input}, {"outEP.epd", row.outEP}, {"manifest-ep", row.manifest}}));
   }
 }
 
@@ -98,8 +99,7 @@ TEST(Corvane, ReportShowsTheArgumentAsTyped) {
   box.makeFolder("Sub");
   box.write("Sub/Games\xE9.EPD", kWhiteE6Alone + "\n\n" + kWhiteE6Beside + "\n");
   e2e::Outcome outcome = box.run(CORVANE, {"./Sub/Games\xE9.EPD"});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_TRUE(sameBytes(outcome.out, report("./Sub/Games\xE9.EPD", 2, 2, 1)));
+  EXPECT_TRUE(ended(outcome, 0, report("./Sub/Games\xE9.EPD", 2, 2, 1)));
 }
 
 struct StopCase {
@@ -130,9 +130,7 @@ TEST(Corvane, RefusesItsCommandLineBeforeTouchingAnyFile) {
     box.symlink("manifest-ep", "soft.epd");
     const auto before = box.files();
     e2e::Outcome outcome = box.run(CORVANE, row.args);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_TRUE(sameBytes(outcome.out, row.out));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(ended(outcome, 1, row.out));
     EXPECT_TRUE(sameFiles(box.files(), before));
   }
 }
@@ -158,9 +156,7 @@ TEST(Corvane, FileNotFoundLeavesTheOutputsItHadNotReached) {
     for (const std::string& folder : row.folders) box.makeFolder(folder);
     if (row.folders != std::vector<std::string>{"manifest-ep"}) box.write("manifest-ep", "old\r\n");
     e2e::Outcome outcome = box.run(CORVANE, {row.argument});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_TRUE(sameBytes(outcome.out, kNotFound));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(ended(outcome, 1, kNotFound));
     EXPECT_TRUE(sameFiles(box.files(), row.after));
   }
 }
@@ -168,11 +164,14 @@ TEST(Corvane, FileNotFoundLeavesTheOutputsItHadNotReached) {
 TEST(Corvane, StopsAtALineItCannotRead) {
   const std::vector<StopCase> cases = {
       {"a single word", {"one"}, crlf({"String Index Out of Bounds error!", "line number 1", "one"})},
-      {"three fields after a blank line and a good record", {"\n" + kWhiteE6Beside + "\n\t a  b c \n"},
+      {"three fields after a blank line and a good record",
+       {"\n" + kWhiteE6Beside + "\n\t a  b c \n"},
        crlf({"String Index Out of Bounds error!", "line number 3", "a  b c"})},
-      {"white to move with a square on the third rank", {kWhiteE6Beside + "\n8/8/8/8/8/8/8/8 w - e3\n"},
+      {"white to move with a square on the third rank",
+       {kWhiteE6Beside + "\n8/8/8/8/8/8/8/8 w - e3\n"},
        crlf({"\nInvalid character in line 2"})},
-      {"white to move with a capital square", {"8/8/8/3Pp3/8/8/8/8 w - E6 bm a1;\n"},
+      {"white to move with a capital square",
+       {"8/8/8/3Pp3/8/8/8/8 w - E6 bm a1;\n"},
        crlf({"\nInvalid character in line 1"})},
   };
   for (const StopCase& row : cases) {
@@ -180,9 +179,7 @@ TEST(Corvane, StopsAtALineItCannotRead) {
     Sandbox box;
     box.write("in.epd", row.args[0]);
     e2e::Outcome outcome = box.run(CORVANE, {"in.epd"});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_TRUE(sameBytes(outcome.out, row.out));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(ended(outcome, 1, row.out));
   }
 }
 
@@ -197,10 +194,8 @@ TEST(Corvane, AFullDiskIsAFailureNotASuccess) {
     box.write("in.epd", input);
     box.symlink("/dev/full", "outEP.epd");
     e2e::Outcome outcome = box.run(CORVANE, {"in.epd"});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_TRUE(sameBytes(outcome.err,
-                          "Exception in thread \"main\" WriteError: outEP.epd: No space left on device\r\n"));
+    EXPECT_TRUE(ended(outcome, 1, "",
+                      "Exception in thread \"main\" WriteError: outEP.epd: No space left on device\r\n"));
   }
 }
 
@@ -210,9 +205,10 @@ TEST(Corvane, AGoneReaderOfStdoutDoesNotStopTheRun) {
   e2e::Outcome outcome = box.runWithBrokenStdout(CORVANE, {"in.epd"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
-  EXPECT_TRUE(sameFiles(box.files(), {{"in.epd", kWhiteE6Alone + "\n"},
-                                      {"outEP.epd", crlf({"rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq -"})},
-                                      {"manifest-ep", entry(1, kWhiteE6Alone)}}));
+  EXPECT_TRUE(
+      sameFiles(box.files(), {{"in.epd", kWhiteE6Alone + "\n"},
+                              {"outEP.epd", crlf({"rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq -"})},
+                              {"manifest-ep", entry(1, kWhiteE6Alone)}}));
 }
 
 }  // namespace

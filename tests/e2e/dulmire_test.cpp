@@ -10,9 +10,9 @@
 namespace {
 
 using e2e::crlf;
-using e2e::Sandbox;
-using e2e::sameBytes;
+using e2e::ended;
 using e2e::sameFiles;
+using e2e::Sandbox;
 
 using Files = std::map<std::string, std::string>;
 
@@ -60,10 +60,18 @@ TEST(Dulmire, SplitsTheLinesByTheTruncatedQuotientPlusOne) {
   // Each part takes C / N + 1 lines, so where N divides C the last parts are
   // left short or empty rather than evened out.
   const std::vector<Row> rows = {
-      {10, 3, {4, 4, 2}},        {10, 5, {3, 3, 3, 1, 0}}, {12, 4, {4, 4, 4, 0}},
-      {6, 3, {3, 3, 0}},         {5, 5, {2, 2, 1, 0, 0}},  {4, 5, {1, 1, 1, 1, 0}},
-      {7, 2, {4, 3}},            {1, 2, {1, 0}},           {0, 2, {0, 0}},
-      {0, 3, {0, 0, 0}},         {0, 4, {0, 0, 0, 0}},     {0, 5, {0, 0, 0, 0, 0}},
+      {10, 3, {4, 4, 2}},
+      {10, 5, {3, 3, 3, 1, 0}},
+      {12, 4, {4, 4, 4, 0}},
+      {6, 3, {3, 3, 0}},
+      {5, 5, {2, 2, 1, 0, 0}},
+      {4, 5, {1, 1, 1, 1, 0}},
+      {7, 2, {4, 3}},
+      {1, 2, {1, 0}},
+      {0, 2, {0, 0}},
+      {0, 3, {0, 0, 0}},
+      {0, 4, {0, 0, 0, 0}},
+      {0, 5, {0, 0, 0, 0, 0}},
       {100, 5, {21, 21, 21, 21, 16}},
   };
   for (const Row& row : rows) {
@@ -84,9 +92,7 @@ TEST(Dulmire, SplitsTheLinesByTheTruncatedQuotientPlusOne) {
       first += count;
     }
     e2e::Outcome outcome = box.run(DULMIRE, {"in.txt", std::to_string(row.parts)});
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_TRUE(sameBytes(outcome.out, kFinished));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(ended(outcome, 0, kFinished));
     EXPECT_TRUE(sameFiles(box.files(), expected));
   }
 }
@@ -108,22 +114,32 @@ TEST(Dulmire, CopiesEveryLineUnchangedButItsLineEnd) {
   // line ends pick N so that the likely miscount, one line too many or too
   // few, changes the lines per part.
   const std::vector<Row> rows = {
-      {"LF, CR, CR LF and none at the end; LF CR is two line ends", "a\nb\rc\r\nd\n\re",
+      {"LF, CR, CR LF and none at the end; LF CR is two line ends",
+       "a\nb\rc\r\nd\n\re",
        {crlf({"a", "b", "c", "d"}), crlf({"", "e"})}},
       {"a CR LF pair then an LF: 4 lines, not 3", "a\r\nb\n\nc", {crlf({"a", "b", ""}), crlf({"c"})}},
-      {"a CR LF pair then an LF: 4 lines, not 5", "a\r\nb\n\nc",
+      {"a CR LF pair then an LF: 4 lines, not 5",
+       "a\r\nb\n\nc",
        {crlf({"a"}), crlf({"b"}), crlf({""}), crlf({"c"}), ""}},
       {"a CR as the last byte: 3 lines, not 4", "a\rb\rc\r", {crlf({"a", "b"}), crlf({"c"})}},
       {"a CR as the last byte: 4 lines, not 3", "a\rb\rc\rd\r", {crlf({"a", "b", "c"}), crlf({"d"})}},
       // The file is read in blocks of 256 KiB: the CR is the last byte of the
       // first block and its LF the first byte of the second.
-      {"a CR LF pair split between two blocks", longLine + "\r\nb\nc\n", {crlf({longLine, "b"}), crlf({"c"})}},
-      {"blanks and tabs at the ends are kept, a line of blanks too", " \ta b\t \n   \n\t\nx\n",
+      {"a CR LF pair split between two blocks",
+       longLine + "\r\nb\nc\n",
+       {crlf({longLine, "b"}), crlf({"c"})}},
+      {"blanks and tabs at the ends are kept, a line of blanks too",
+       " \ta b\t \n   \n\t\nx\n",
        {crlf({" \ta b\t ", "   ", "\t"}), crlf({"x"})}},
       {"a byte-order mark is copied, on the first line and on a later one",
-       "\xEF\xBB\xBF" "first\n\xEF\xBB\xBF\nthird\n",
-       {crlf({"\xEF\xBB\xBF" "first", "\xEF\xBB\xBF"}), crlf({"third"})}},
-      {"every byte but CR and LF is part of its line", everyByte + "\n" + nul + "\n\x7F\xFF",
+       "\xEF\xBB\xBF"
+       "first\n\xEF\xBB\xBF\nthird\n",
+       {crlf({"\xEF\xBB\xBF"
+              "first",
+              "\xEF\xBB\xBF"}),
+        crlf({"third"})}},
+      {"every byte but CR and LF is part of its line",
+       everyByte + "\n" + nul + "\n\x7F\xFF",
        {crlf({everyByte, nul}), crlf({"\x7F\xFF"})}},
   };
   for (const Row& row : rows) {
@@ -133,9 +149,7 @@ TEST(Dulmire, CopiesEveryLineUnchangedButItsLineEnd) {
     Files expected = {{"in.txt", row.input}};
     setParts(expected, row.parts);
     e2e::Outcome outcome = box.run(DULMIRE, {"in.txt", std::to_string(row.parts.size())});
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_TRUE(sameBytes(outcome.out, kFinished));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(ended(outcome, 0, kFinished));
     EXPECT_TRUE(sameFiles(box.files(), expected));
   }
 }
@@ -145,8 +159,8 @@ TEST(Dulmire, StopsInOrderLeavingThePartFilesItHadNotReached) {
     const char* name;
     std::vector<std::string> args;
     std::string out;
-    std::vector<int> emptied;                // part files created before the stop
-    std::vector<std::string> folders = {};   // made in place of a file of that name
+    std::vector<int> emptied;               // part files created before the stop
+    std::vector<std::string> folders = {};  // made in place of a file of that name
   };
   const std::vector<Row> rows = {
       {"no argument", {}, kUsage, {}},
@@ -188,9 +202,7 @@ TEST(Dulmire, StopsInOrderLeavingThePartFilesItHadNotReached) {
     Files expected = box.files();
     for (int k : row.emptied) expected[part(k)] = "";
     e2e::Outcome outcome = box.run(DULMIRE, row.args);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_TRUE(sameBytes(outcome.out, row.out));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(ended(outcome, 1, row.out));
     EXPECT_TRUE(sameFiles(box.files(), expected));
   }
 }
@@ -219,9 +231,7 @@ TEST(Dulmire, RefusesAPartFileUnderAnotherNameBeforeTouchingAnyFile) {
     const Files before = box.files();
     const std::string input = row.input[0] == '/' ? box.path() + row.input : row.input;
     e2e::Outcome outcome = box.run(DULMIRE, {input, row.parts});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_TRUE(sameBytes(outcome.out, kConflict));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(ended(outcome, 1, kConflict));
     EXPECT_TRUE(sameFiles(box.files(), before));
   }
 }
@@ -238,10 +248,14 @@ TEST(Dulmire, NamesAndNumbersOutsideTheRunAreOrdinary) {
       {"pt6.txt as input", "pt6.txt", {"pt6.txt", "3"}, {crlf({"a", "b"}), crlf({"c", "d"}), crlf({"e"})}},
       {"pt0.txt as input", "pt0.txt", {"pt0.txt", "3"}, {crlf({"a", "b"}), crlf({"c", "d"}), crlf({"e"})}},
       // Part file 4 is no output of a run of 3 parts, so it may be the input.
-      {"part file 4 under another name in a run of 3 parts", "pt4.txt", {"./pt4.txt", "3"},
+      {"part file 4 under another name in a run of 3 parts",
+       "pt4.txt",
+       {"./pt4.txt", "3"},
        {crlf({"a", "b"}), crlf({"c", "d"}), crlf({"e"})}},
       {"2.9 parts, cut to 2", "in.txt", {"in.txt", "2.9"}, {crlf({"a", "b", "c"}), crlf({"d", "e"})}},
-      {"5.99 parts, cut to 5", "in.txt", {"in.txt", "5.99"},
+      {"5.99 parts, cut to 5",
+       "in.txt",
+       {"in.txt", "5.99"},
        {crlf({"a", "b"}), crlf({"c", "d"}), crlf({"e"}), "", ""}},
   };
   for (const Row& row : rows) {
@@ -256,9 +270,7 @@ TEST(Dulmire, NamesAndNumbersOutsideTheRunAreOrdinary) {
     expected[row.file] = input;
     setParts(expected, row.parts);
     e2e::Outcome outcome = box.run(DULMIRE, row.args);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_TRUE(sameBytes(outcome.out, kFinished));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(ended(outcome, 0, kFinished));
     EXPECT_TRUE(sameFiles(box.files(), expected));
   }
 }
@@ -272,10 +284,8 @@ TEST(Dulmire, APartFileThatCannotBeWrittenFailsTheRun) {
     box.write("in.txt", numberedInput(lines));
     box.symlink("/dev/full", "pt2.txt");
     e2e::Outcome outcome = box.run(DULMIRE, {"in.txt", "2"});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_TRUE(
-        sameBytes(outcome.err, "Exception in thread \"main\" WriteError: pt2.txt: No space left on device\r\n"));
+    EXPECT_TRUE(ended(outcome, 1, "",
+                      "Exception in thread \"main\" WriteError: pt2.txt: No space left on device\r\n"));
   }
 }
 

@@ -8,12 +8,12 @@
 namespace {
 
 using e2e::crlf;
-using e2e::Sandbox;
-using e2e::sameBytes;
+using e2e::ended;
 using e2e::sameFiles;
+using e2e::Sandbox;
 
-const std::string kUsage = crlf({"\nHalvine.exe 1.00", "\nsyntax: Halvine filename.epd",
-                                 "\noutput: outTP.epd, excludeTP.epd"});
+const std::string kUsage =
+    crlf({"\nHalvine.exe 1.00", "\nsyntax: Halvine filename.epd", "\noutput: outTP.epd, excludeTP.epd"});
 const std::string kConflict = crlf({"\nInput filename conflicts with an output filename."});
 const std::string kNotFound = crlf({"File not found!"});
 
@@ -60,7 +60,8 @@ TEST(Halvine, SortsRecordsByTripledPawns) {
       // \xD0 and \xF0 are P and p with the top bit set.
       {"nothing but P and p is a pawn",
        "2B5/2b5/2Q5/2q5/2K5/2k5/2R5/2n5 w - -\n7\xD0/7\xD0/7\xD0/8/8/7\xF0/7\xF0/7\xF0 w - -\n", "",
-       crlf({"2B5/2b5/2Q5/2q5/2K5/2k5/2R5/2n5 w - -", "7\xD0/7\xD0/7\xD0/8/8/7\xF0/7\xF0/7\xF0 w - -"}), 2, 0, 2},
+       crlf({"2B5/2b5/2Q5/2q5/2K5/2k5/2R5/2n5 w - -", "7\xD0/7\xD0/7\xD0/8/8/7\xF0/7\xF0/7\xF0 w - -"}), 2, 0,
+       2},
       // Pawns on h2 and h1; the two described after h1 are off the board.
       {"what lies beyond h1 is dropped", "8/8/8/8/8/8/7p/7p7p7p b - -\n", "",
        crlf({"8/8/8/8/8/8/7p/7p7p7p b - -"}), 1, 0, 1},
@@ -75,20 +76,17 @@ TEST(Halvine, SortsRecordsByTripledPawns) {
        1, 1},
       // The mark is removed after the trim, and nothing is trimmed again.
       {"blanks after a byte-order mark stay",
-       "\xEF\xBB\xBF  " + kWhiteTripled + "\n\xEF\xBB\xBF\t" + kNoPawns + "\n",
-       crlf({"  " + kWhiteTripled}), crlf({"\t" + kNoPawns}), 2, 1, 1},
+       "\xEF\xBB\xBF  " + kWhiteTripled + "\n\xEF\xBB\xBF\t" + kNoPawns + "\n", crlf({"  " + kWhiteTripled}),
+       crlf({"\t" + kNoPawns}), 2, 1, 1},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     Sandbox box;
     box.write("in.epd", row.input);
     e2e::Outcome outcome = box.run(HALVINE, {"in.epd"});
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_TRUE(sameBytes(outcome.out, report("in.epd", row.numin, row.numout1, row.numout2)));
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_TRUE(sameFiles(box.files(),
-                          {{"in.epd", row.input}, {"outTP.epd", row.outTP},
-                           {"excludeTP.epd", row.excludeTP}}));
+    EXPECT_TRUE(ended(outcome, 0, report("in.epd", row.numin, row.numout1, row.numout2)));
+    EXPECT_TRUE(sameFiles(
+        box.files(), {{"in.epd", row.input}, {"outTP.epd", row.outTP}, {"excludeTP.epd", row.excludeTP}}));
   }
 }
 
@@ -98,10 +96,10 @@ TEST(Halvine, ReplacesTheOutputsOfAnEarlierRun) {
   box.write("outTP.epd", crlf({kBlackTripled, kBlackTripled}));
   box.write("excludeTP.epd", crlf({kNoPawns}));
   e2e::Outcome outcome = box.run(HALVINE, {"in.epd"});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_TRUE(sameBytes(outcome.out, report("in.epd", 1, 1, 0)));
-  EXPECT_TRUE(sameFiles(box.files(), {{"in.epd", kWhiteTripled + "\n"}, {"outTP.epd", crlf({kWhiteTripled})},
-                                      {"excludeTP.epd", ""}}));
+  EXPECT_TRUE(ended(outcome, 0, report("in.epd", 1, 1, 0)));
+  EXPECT_TRUE(sameFiles(
+      box.files(),
+      {{"in.epd", kWhiteTripled + "\n"}, {"outTP.epd", crlf({kWhiteTripled})}, {"excludeTP.epd", ""}}));
 }
 
 TEST(Halvine, ReportShowsTheArgumentAsTyped) {
@@ -109,8 +107,7 @@ TEST(Halvine, ReportShowsTheArgumentAsTyped) {
   box.makeFolder("Sub");
   box.write("Sub/Games\xE9.EPD", kWhiteTripled + "\n\n" + kNoPawns + "\n");
   e2e::Outcome outcome = box.run(HALVINE, {"./Sub/Games\xE9.EPD"});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_TRUE(sameBytes(outcome.out, report("./Sub/Games\xE9.EPD", 2, 1, 1)));
+  EXPECT_TRUE(ended(outcome, 0, report("./Sub/Games\xE9.EPD", 2, 1, 1)));
 }
 
 TEST(Halvine, RefusesItsCommandLineBeforeTouchingAnyFile) {
@@ -141,9 +138,7 @@ TEST(Halvine, RefusesItsCommandLineBeforeTouchingAnyFile) {
     box.hardLink("kept.epd", "hard.epd");
     const auto before = box.files();
     e2e::Outcome outcome = box.run(HALVINE, row.args);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_TRUE(sameBytes(outcome.out, row.out));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(ended(outcome, 1, row.out));
     EXPECT_TRUE(sameFiles(box.files(), before));
   }
 }
@@ -159,13 +154,25 @@ TEST(Halvine, FileNotFoundLeavesTheOutputsItHadNotReached) {
   };
   const std::string input = kWhiteTripled + "\n";
   const std::vector<Row> rows = {
-      {"missing input", "", "missing.epd", {{"in.epd", input}, {"excludeTP.epd", "old\r\n"}},
+      {"missing input",
+       "",
+       "missing.epd",
+       {{"in.epd", input}, {"excludeTP.epd", "old\r\n"}},
        {{"in.epd", input}, {"excludeTP.epd", "old\r\n"}}},
-      {"a folder as input", "folder.epd", "folder.epd", {{"in.epd", input}, {"excludeTP.epd", "old\r\n"}},
+      {"a folder as input",
+       "folder.epd",
+       "folder.epd",
+       {{"in.epd", input}, {"excludeTP.epd", "old\r\n"}},
        {{"in.epd", input}, {"excludeTP.epd", "old\r\n"}}},
-      {"a folder named outTP.epd", "outTP.epd", "in.epd", {{"in.epd", input}, {"excludeTP.epd", "old\r\n"}},
+      {"a folder named outTP.epd",
+       "outTP.epd",
+       "in.epd",
+       {{"in.epd", input}, {"excludeTP.epd", "old\r\n"}},
        {{"in.epd", input}, {"excludeTP.epd", "old\r\n"}}},
-      {"a folder named excludeTP.epd", "excludeTP.epd", "in.epd", {{"in.epd", input}, {"outTP.epd", "old\r\n"}},
+      {"a folder named excludeTP.epd",
+       "excludeTP.epd",
+       "in.epd",
+       {{"in.epd", input}, {"outTP.epd", "old\r\n"}},
        {{"in.epd", input}, {"outTP.epd", ""}}},
   };
   for (const Row& row : rows) {
@@ -174,9 +181,7 @@ TEST(Halvine, FileNotFoundLeavesTheOutputsItHadNotReached) {
     for (const auto& [name, bytes] : row.before) box.write(name, bytes);
     if (!row.folder.empty()) box.makeFolder(row.folder);
     e2e::Outcome outcome = box.run(HALVINE, {row.argument});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_TRUE(sameBytes(outcome.out, kNotFound));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(ended(outcome, 1, kNotFound));
     EXPECT_TRUE(sameFiles(box.files(), row.after));
   }
 }
@@ -201,10 +206,9 @@ TEST(Halvine, AFullDiskIsAFailureNotASuccess) {
     box.write("in.epd", input);
     box.symlink("/dev/full", row.output);
     e2e::Outcome outcome = box.run(HALVINE, {"in.epd"});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_TRUE(sameBytes(outcome.err, "Exception in thread \"main\" WriteError: " + row.output +
-                                           ": No space left on device\r\n"));
+    EXPECT_TRUE(
+        ended(outcome, 1, "",
+              "Exception in thread \"main\" WriteError: " + row.output + ": No space left on device\r\n"));
   }
 }
 
@@ -215,9 +219,9 @@ TEST(Halvine, AGoneReaderOfStdoutDoesNotStopTheRun) {
   e2e::Outcome outcome = box.runWithBrokenStdout(HALVINE, {"in.epd"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
-  EXPECT_TRUE(sameFiles(box.files(), {{"in.epd", input},
-                                      {"outTP.epd", crlf({kWhiteTripled, ""})},
-                                      {"excludeTP.epd", crlf({kNoPawns})}}));
+  EXPECT_TRUE(sameFiles(
+      box.files(),
+      {{"in.epd", input}, {"outTP.epd", crlf({kWhiteTripled, ""})}, {"excludeTP.epd", crlf({kNoPawns})}}));
 }
 
 }  // namespace

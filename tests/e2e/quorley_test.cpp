@@ -8,13 +8,13 @@
 namespace {
 
 using e2e::crlf;
-using e2e::Sandbox;
-using e2e::sameBytes;
+using e2e::ended;
 using e2e::sameFiles;
+using e2e::Sandbox;
 
-const std::string kUsage =
-    crlf({"\nQuorley 1.01", "\nsyntax: Quorley filename.epd min_pawn_difference", "\nexample: Quorley alpha.epd 1",
-          "\nexample: Quorley alpha.epd 5", "\noutput: outPD.epd, excludePD.epd"});
+const std::string kUsage = crlf({"\nQuorley 1.01", "\nsyntax: Quorley filename.epd min_pawn_difference",
+                                 "\nexample: Quorley alpha.epd 1", "\nexample: Quorley alpha.epd 5",
+                                 "\noutput: outPD.epd, excludePD.epd"});
 // The misspelt "outIut" is what users of Quorley have always seen.
 const std::string kConflict = crlf({"\nInput filename conflicts with an outIut filename."});
 const std::string kNumberFormat = crlf({"\nNumberFormat error!", "line number 0", ""});
@@ -47,14 +47,12 @@ TEST(Quorley, ADifferenceOfTheMinimumIsEnoughWhicheverSideLeads) {
                                     position(0, minimum), position(minimum, minimum)});
     box.write("in.epd", input);
     e2e::Outcome outcome = box.run(QUORLEY, {"in.epd", std::to_string(minimum)});
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_TRUE(sameBytes(outcome.out, report("in.epd", 5, 2, 3)));
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_TRUE(sameFiles(box.files(),
-                          {{"in.epd", input},
-                           {"outPD.epd", crlf({position(minimum, 0), position(0, minimum)})},
-                           {"excludePD.epd", crlf({position(minimum - 1, 0), position(0, minimum - 1),
-                                                   position(minimum, minimum)})}}));
+    EXPECT_TRUE(ended(outcome, 0, report("in.epd", 5, 2, 3)));
+    EXPECT_TRUE(
+        sameFiles(box.files(), {{"in.epd", input},
+                                {"outPD.epd", crlf({position(minimum, 0), position(0, minimum)})},
+                                {"excludePD.epd", crlf({position(minimum - 1, 0), position(0, minimum - 1),
+                                                        position(minimum, minimum)})}}));
   }
 }
 
@@ -71,8 +69,8 @@ TEST(Quorley, SortsRecordsByTheirPawnDifference) {
   const std::vector<Case> cases = {
       {"empty input", "1", "", "", "", 0, 0, 0},
       {"pawns after the placement do not count", "1",
-       "8/8/8/8/8/8/8/8 PPP PP P\n" + position(3, 0) + " id \"ppp\";\n", crlf({position(3, 0) + " id \"ppp\";"}),
-       crlf({"8/8/8/8/8/8/8/8 PPP PP P"}), 2, 1, 1},
+       "8/8/8/8/8/8/8/8 PPP PP P\n" + position(3, 0) + " id \"ppp\";\n",
+       crlf({position(3, 0) + " id \"ppp\";"}), crlf({"8/8/8/8/8/8/8/8 PPP PP P"}), 2, 1, 1},
       // Nine pawns beyond h1 and twelve with no ranks at all: the placement
       // is read as text, never laid out on a board.
       {"every P and p counts, however many and wherever", "8",
@@ -98,12 +96,9 @@ TEST(Quorley, SortsRecordsByTheirPawnDifference) {
     Sandbox box;
     box.write("in.epd", row.input);
     e2e::Outcome outcome = box.run(QUORLEY, {"in.epd", row.minimum});
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_TRUE(sameBytes(outcome.out, report("in.epd", row.numRecords, row.keepCount1, row.keepCount2)));
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_TRUE(sameFiles(box.files(),
-                          {{"in.epd", row.input}, {"outPD.epd", row.outPD},
-                           {"excludePD.epd", row.excludePD}}));
+    EXPECT_TRUE(ended(outcome, 0, report("in.epd", row.numRecords, row.keepCount1, row.keepCount2)));
+    EXPECT_TRUE(sameFiles(
+        box.files(), {{"in.epd", row.input}, {"outPD.epd", row.outPD}, {"excludePD.epd", row.excludePD}}));
   }
 }
 
@@ -112,8 +107,7 @@ TEST(Quorley, ReportShowsTheArgumentAsTyped) {
   box.makeFolder("Sub");
   box.write("Sub/Games\xE9.EPD", position(3, 0) + "\n\n" + position(1, 1) + "\n");
   e2e::Outcome outcome = box.run(QUORLEY, {"./Sub/Games\xE9.EPD", "3"});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_TRUE(sameBytes(outcome.out, report("./Sub/Games\xE9.EPD", 3, 1, 1)));
+  EXPECT_TRUE(ended(outcome, 0, report("./Sub/Games\xE9.EPD", 3, 1, 1)));
 }
 
 TEST(Quorley, StopsInOrderAndTouchesOnlyTheOutputsItHasReached) {
@@ -164,9 +158,7 @@ TEST(Quorley, StopsInOrderAndTouchesOnlyTheOutputsItHasReached) {
       }
     }
     e2e::Outcome outcome = box.run(QUORLEY, row.args);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_TRUE(sameBytes(outcome.out, row.out));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(ended(outcome, 1, row.out));
     EXPECT_TRUE(sameFiles(box.files(), expected));
   }
 }
@@ -183,13 +175,25 @@ TEST(Quorley, FileNotFoundLeavesTheFilesItHadNotReached) {
   };
   const std::string input = position(3, 0) + "\n";
   const std::vector<Row> rows = {
-      {"missing input with a minimum out of range", "", {"missing.epd", "9"}, {{"in.epd", input}},
+      {"missing input with a minimum out of range",
+       "",
+       {"missing.epd", "9"},
+       {{"in.epd", input}},
        {{"in.epd", input}, {"outPD.epd", ""}, {"excludePD.epd", ""}}},
-      {"a folder as input", "folder.epd", {"folder.epd", "1"}, {{"in.epd", input}, {"outPD.epd", "old\r\n"}},
+      {"a folder as input",
+       "folder.epd",
+       {"folder.epd", "1"},
+       {{"in.epd", input}, {"outPD.epd", "old\r\n"}},
        {{"in.epd", input}, {"outPD.epd", ""}, {"excludePD.epd", ""}}},
-      {"a folder named outPD.epd", "outPD.epd", {"in.epd", "1"}, {{"in.epd", input}, {"excludePD.epd", "old\r\n"}},
+      {"a folder named outPD.epd",
+       "outPD.epd",
+       {"in.epd", "1"},
+       {{"in.epd", input}, {"excludePD.epd", "old\r\n"}},
        {{"in.epd", input}, {"excludePD.epd", "old\r\n"}}},
-      {"a folder named excludePD.epd", "excludePD.epd", {"in.epd", "1"}, {{"in.epd", input}, {"outPD.epd", "old\r\n"}},
+      {"a folder named excludePD.epd",
+       "excludePD.epd",
+       {"in.epd", "1"},
+       {{"in.epd", input}, {"outPD.epd", "old\r\n"}},
        {{"in.epd", input}, {"outPD.epd", ""}}},
   };
   for (const Row& row : rows) {
@@ -198,9 +202,7 @@ TEST(Quorley, FileNotFoundLeavesTheFilesItHadNotReached) {
     for (const auto& [name, bytes] : row.before) box.write(name, bytes);
     if (!row.folder.empty()) box.makeFolder(row.folder);
     e2e::Outcome outcome = box.run(QUORLEY, row.args);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_TRUE(sameBytes(outcome.out, kNotFound));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(ended(outcome, 1, kNotFound));
     EXPECT_TRUE(sameFiles(box.files(), row.after));
   }
 }
@@ -225,10 +227,9 @@ TEST(Quorley, AFullDiskIsAFailureNotASuccess) {
     box.write("in.epd", input);
     box.symlink("/dev/full", row.output);
     e2e::Outcome outcome = box.run(QUORLEY, {"in.epd", "1"});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_TRUE(sameBytes(outcome.err, "Exception in thread \"main\" WriteError: " + row.output +
-                                           ": No space left on device\r\n"));
+    EXPECT_TRUE(
+        ended(outcome, 1, "",
+              "Exception in thread \"main\" WriteError: " + row.output + ": No space left on device\r\n"));
   }
 }
 

@@ -78,8 +78,7 @@ Outcome Sandbox::run(const std::string& program, const std::vector<std::string>&
   return start(program, args, false);
 }
 
-Outcome Sandbox::runWithBrokenStdout(const std::string& program,
-                                     const std::vector<std::string>& args) const {
+Outcome Sandbox::runWithBrokenStdout(const std::string& program, const std::vector<std::string>& args) const {
   return start(program, args, true);
 }
 
@@ -143,6 +142,22 @@ std::map<std::string, std::string> Sandbox::files() const {
          << "first difference at byte " << at << " (actual " << actual.size() << " bytes, expected "
          << expected.size() << ")\n  actual:   \"" << escaped(actual, from, 60) << "\"\n  expected: \""
          << escaped(expected, from, 60) << "\"";
+}
+
+::testing::AssertionResult ended(const Outcome& outcome, int status, const std::string& out,
+                                 const std::string& err) {
+  if (outcome.status != status) {
+    return ::testing::AssertionFailure()
+           << "status " << outcome.status << ", expected " << status << "\n  stdout: \""
+           << escaped(outcome.out, 0, 200) << "\"\n  stderr: \"" << escaped(outcome.err, 0, 200) << "\"";
+  }
+  if (auto same = sameBytes(outcome.out, out); !same) {
+    return ::testing::AssertionFailure() << "stdout: " << same.message();
+  }
+  if (auto same = sameBytes(outcome.err, err); !same) {
+    return ::testing::AssertionFailure() << "stderr: " << same.message();
+  }
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult sameFiles(const std::map<std::string, std::string>& actual,

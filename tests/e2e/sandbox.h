@@ -54,6 +54,11 @@ class Sandbox {
 /// names the first offset that differs and shows both sides with escapes.
 ::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected);
 
+/// Expects the run to have ended with this status, exactly these bytes on
+/// standard output and these on standard error.
+::testing::AssertionResult ended(const Outcome& outcome, int status, const std::string& out,
+                                 const std::string& err = "");
+
 /// Expects exactly these files, each with exactly these bytes.
 ::testing::AssertionResult sameFiles(const std::map<std::string, std::string>& actual,
                                      const std::map<std::string, std::string>& expected);
