@@ -38,8 +38,8 @@ class OutputWriter {
   /// Ends the current line with CR LF.
   void endLine() {
     if (capacity_ - used_ < 2) flush();
-    buffer_[used_++] = '\r';
-    buffer_[used_++] = '\n';
+    std::memcpy(buffer_.get() + used_, "\r\n", 2);
+    used_ += 2;
   }
 
   void writeLine(std::string_view text) {
