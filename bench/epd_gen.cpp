@@ -30,7 +30,7 @@ constexpr std::uint64_t kSeed = 0x45504447454E31ull;
 /// file is byte-identical from run to run (std distributions are not).
 class Rng {
  public:
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
+  explicit Rng(std::uint64_t initial) : state_(initial) {}
 
   std::uint64_t next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -417,7 +417,7 @@ enum class LineEnd { Lf, CrLf, Cr };
 
 class Generator {
  public:
-  explicit Generator(std::uint64_t seed) : rng_(seed) {}
+  explicit Generator(std::uint64_t initial) : rng_(initial) {}
 
   /// Fills the block with whole lines until it reaches `size` bytes.
   void fill(std::size_t size) {
