@@ -214,3 +214,39 @@ TEST(PawnBalanceDifference, AgreesWithAPlainCountAtEveryOffset) {
 }
 
 }  // namespace
+
+namespace {
+
+// The splitter looks at sixteen characters at a time; compare it with a plain
+// split of lines of every length up to a few blocks, with separators, control
+// characters that are no separators, and bytes of 128 and above at every
+// offset.
+TEST(FieldSplitter, AgreesWithAPlainSplitAtEveryOffset) {
+  const std::string alphabet = "aP/1 \t\n\r\f\v\x00\x1F\x21\xA0\xE0"s;
+  std::mt19937 random(11);
+  for (std::size_t length = 0; length <= 70; ++length) {
+    for (int round = 0; round < 40; ++round) {
+      std::string line;
+      for (std::size_t i = 0; i < length; ++i) line += alphabet[random() % alphabet.size()];
+      std::vector<std::string> expected;
+      std::string field;
+      for (char c : line) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+          if (!field.empty()) expected.push_back(field);
+          field.clear();
+        } else {
+          field += c;
+        }
+      }
+      if (!field.empty()) expected.push_back(field);
+
+      std::vector<std::string> actual;
+      epd::FieldSplitter data(line);
+      for (std::string_view next; data.next(next);) actual.emplace_back(next);
+      SCOPED_TRACE(::testing::PrintToString(line));
+      ASSERT_EQ(actual, expected);
+    }
+  }
+}
+
+}  // namespace

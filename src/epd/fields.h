@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace epd {
 
@@ -29,8 +31,11 @@ class FieldSplitter {
     while (at_ != end_ && isSeparator(*at_)) ++at_;
     if (at_ == end_) return false;
     const char* begin = at_;
-    at_ = skipAboveBlank(at_ + 1, end_);
-    while (at_ != end_ && !isSeparator(*at_)) ++at_;
+    // Every separator has a code of 32 or less; other such characters (NUL,
+    // VT) belong to the field and the search goes on behind them.
+    do {
+      at_ = findCodeAtMost32(at_ + 1, end_);
+    } while (at_ != end_ && !isSeparator(*at_));
     field = std::string_view(begin, at_ - begin);
     return true;
   }
@@ -41,19 +46,21 @@ class FieldSplitter {
  private:
   static bool isSeparator(char c) { return detail::kSeparators[static_cast<unsigned char>(c)]; }
 
-  /// Skips eight characters at a time while none has a code of 32 or less,
-  /// which no separator has: a placement field is passed in a few steps.
-  static const char* skipAboveBlank(const char* at, const char* end) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    while (end - at >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, at, 8);
-      // Sets a high bit in some byte exactly when a byte is below 33; bytes
-      // of 128 and above never count.
-      if (((word - kOnes * 33) & ~word & kHighBits) != 0) break;
-      at += 8;
+  /// The first character at or after `at` with a code of 32 or less, or
+  /// `end`. Every line passes through here field by field, so sixteen
+  /// characters are looked at in one step where the processor allows it.
+  static const char* findCodeAtMost32(const char* at, const char* end) {
+#if defined(__SSE2__)
+    const __m128i k32 = _mm_set1_epi8(32);
+    for (; end - at >= 16; at += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      // The smaller of a byte and 32, both unsigned, is the byte itself
+      // exactly when the byte is 32 or less.
+      const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(chunk, k32), chunk));
+      if (found != 0) return at + __builtin_ctz(static_cast<unsigned>(found));
     }
+#endif
+    while (at != end && static_cast<unsigned char>(*at) > 32) ++at;
     return at;
   }
 
