@@ -125,6 +125,9 @@ check_outputs() {
 timed_run() {
     local name=$1 result status wall
     mkdir "$run_dir"
+    # Start every run with no dirty pages left by the one before, which the
+    # kernel would otherwise write out on this run's time.
+    sync
     case $name in
     cat) result=$("$measure" "$run_dir" sh -c 'cat "$1" > out' sh "$input") ;;
     # cat may hand the copy to the kernel (copy_file_range) and never touch
