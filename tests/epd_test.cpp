@@ -192,13 +192,14 @@ TEST(HasTripledPawns, CountsEachColourOnEachFile) {
 
 namespace {
 
-// The pawn count takes eight characters at a time; compare it with a plain
-// count on placements of every length, with pawns at every offset and bytes
-// that differ from "P" and "p" only in their high bit.
+// The pawn count takes sixteen characters at a time, the last sixteen
+// overlapping those before; compare it with a plain count on placements of
+// every length up to a few blocks, with pawns at every offset and bytes that
+// differ from "P" and "p" only in their high bit.
 TEST(PawnBalanceDifference, AgreesWithAPlainCountAtEveryOffset) {
   const std::string alphabet = "Pp\xD0\xF0Q1/\x00 \x7F"s;
   std::mt19937 random(7);
-  for (std::size_t length = 0; length <= 40; ++length) {
+  for (std::size_t length = 0; length <= 70; ++length) {
     for (int round = 0; round < 50; ++round) {
       std::string T;
       for (std::size_t i = 0; i < length; ++i) T += alphabet[random() % alphabet.size()];
