@@ -199,6 +199,16 @@ TEST(Corvane, AFullDiskIsAFailureNotASuccess) {
   }
 }
 
+// Reading this process's own memory from address 0 fails with an I/O error:
+// a read error that opening the file does not foresee.
+TEST(Corvane, AReadErrorIsAFailureNotTheEndOfTheInput) {
+  Sandbox box;
+  e2e::Outcome outcome = box.run(CORVANE, {"/proc/self/mem"});
+  EXPECT_TRUE(ended(outcome, 1, "",
+                    "Exception in thread \"main\" ReadError: /proc/self/mem: Input/output error\r\n"));
+  EXPECT_TRUE(sameFiles(box.files(), {{"outEP.epd", ""}, {"manifest-ep", ""}}));
+}
+
 TEST(Corvane, AGoneReaderOfStdoutDoesNotStopTheRun) {
   Sandbox box;
   box.write("in.epd", kWhiteE6Alone + "\n");

@@ -275,6 +275,16 @@ TEST(Dulmire, NamesAndNumbersOutsideTheRunAreOrdinary) {
   }
 }
 
+// Reading this process's own memory from address 0 fails with an I/O error,
+// here in the counting pass.
+TEST(Dulmire, AReadErrorIsAFailureNotTheEndOfTheInput) {
+  Sandbox box;
+  e2e::Outcome outcome = box.run(DULMIRE, {"/proc/self/mem", "2"});
+  EXPECT_TRUE(ended(outcome, 1, "",
+                    "Exception in thread \"main\" ReadError: /proc/self/mem: Input/output error\r\n"));
+  EXPECT_TRUE(sameFiles(box.files(), {{"pt1.txt", ""}, {"pt2.txt", ""}}));
+}
+
 TEST(Dulmire, APartFileThatCannotBeWrittenFailsTheRun) {
   // Small enough to sit in the buffer until the close, and large enough for
   // part 2 to fill it many times over.
