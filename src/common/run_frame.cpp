@@ -1,7 +1,11 @@
 #include "common/run_frame.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cassert>
+#include <cerrno>
 #include <csignal>
 #include <new>
 #include <optional>
@@ -14,6 +18,19 @@ namespace {
 
 constexpr std::string_view kStringIndexError = "String Index Out of Bounds error!";
 constexpr std::string_view kNumberFormatError = "\nNumberFormat error!";
+
+// A program started with a standard stream closed would hand that stream's
+// number to the first file it opens, and a message meant for the stream would
+// land in that file. Each closed one is taken by /dev/null first, lowest
+// number first, since open() returns the lowest free descriptor.
+void keepStandardStreamsOpen() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened < 0) throw systemFailure("OpenError", "/dev/null", errno);
+    assert(opened == fd);
+  }
+}
 
 bool isSameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -175,6 +192,7 @@ int run(int argc, char** argv, const Program& program) {
   // end the run before its output files are complete.
   std::signal(SIGPIPE, SIG_IGN);
   try {
+    keepStandardStreamsOpen();
     return runProgram(argc, argv, program);
   } catch (const UnexpectedFailure& failure) {
     printFailure(failure.name(), failure.what());

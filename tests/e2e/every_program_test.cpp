@@ -1,0 +1,69 @@
+// What the four programs do alike, through the run frame they share: how they
+// take closed standard streams. Each case compares a run in those
+// surroundings with the same run in plain ones.
+#include <string>
+#include <vector>
+
+#include "e2e/sandbox.h"
+
+namespace {
+
+using e2e::ended;
+using e2e::sameFiles;
+using e2e::Sandbox;
+using e2e::Setting;
+
+// Three white pawns on the a-file and a pawn count of 3 to 0: Halvine keeps
+// it with the tripled pawns and Quorley with a difference of at least 1.
+const std::string kTripled = "4k3/8/8/8/P7/P7/P7/4K3 w - -";
+const std::string kFalseSquare = "rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq e6";
+
+TEST(EveryProgram, AClosedStandardStreamNeverLendsItsNumberToAFile) {
+  // Each run opens its files with standard streams closed, then prints a
+  // stop's message or its report. A file opened in the place of stdout
+  // would receive them.
+  struct Row {
+    const char* name;
+    const char* program;
+    std::vector<std::string> args;
+    std::string input;  // in.txt
+    int status;
+    std::string folder = {};  // made before the run, to stop it at an opening
+  };
+  const std::vector<Row> rows = {
+      {"Corvane at an invalid square", CORVANE, {"in.txt"}, kFalseSquare + "\n8/8/8/8/8/8/8/8 w - e3\n", 1},
+      {"Corvane finished", CORVANE, {"in.txt"}, kFalseSquare + "\n", 0},
+      // The input and outTP.epd are open when the second output fails.
+      {"Halvine at an output it cannot create", HALVINE, {"in.txt"}, kTripled + "\n", 1, "excludeTP.epd"},
+      {"Halvine finished", HALVINE, {"in.txt"}, kTripled + "\n8/8/8/8/8/8/8/8 w - -\n", 0},
+      {"Quorley at its range", QUORLEY, {"in.txt", "9"}, kTripled + "\n", 1},
+      {"Quorley at a missing input", QUORLEY, {"missing.txt", "3"}, "", 1},
+      {"Quorley finished", QUORLEY, {"in.txt", "1"}, kTripled + "\n8/8/8/8/8/8/8/8 w - -\n", 0},
+      {"Dulmire at a missing input", DULMIRE, {"missing.txt", "3"}, "", 1},
+      {"Dulmire finished", DULMIRE, {"in.txt", "2"}, "a\nb\nc\n", 0},
+  };
+  // With stdin closed as well, the first file opened would take its number
+  // and the second stdout's.
+  const std::vector<std::vector<int>> closings = {{1}, {0, 1}, {0, 1, 2}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Sandbox open;
+    open.write("in.txt", row.input);
+    if (!row.folder.empty()) open.makeFolder(row.folder);
+    const e2e::Outcome plain = open.run(row.program, row.args);
+    ASSERT_EQ(plain.status, row.status) << plain.out << plain.err;
+    for (const std::vector<int>& closed : closings) {
+      SCOPED_TRACE("closed: " + ::testing::PrintToString(closed));
+      Sandbox box;
+      box.write("in.txt", row.input);
+      if (!row.folder.empty()) box.makeFolder(row.folder);
+      const e2e::Outcome outcome = box.run(row.program, row.args, Setting{.closedStreams = closed});
+      // What went to the closed stdout is lost; none of these runs writes
+      // to stderr.
+      EXPECT_TRUE(ended(outcome, plain.status, ""));
+      EXPECT_TRUE(sameFiles(box.files(), open.files()));
+    }
+  }
+}
+
+}  // namespace
