@@ -191,6 +191,9 @@ int run(int argc, char** argv, const Program& program) {
   // Messages are best effort: a reader of stdout that has gone away must not
   // end the run before its output files are complete.
   std::signal(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit then fails with EFBIG and is reported
+  // like any failed write, rather than ending the run without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     keepStandardStreamsOpen();
     return runProgram(argc, argv, program);

@@ -1,6 +1,8 @@
 // What the four programs do alike, through the run frame they share: how they
-// take closed standard streams. Each case compares a run in those
-// surroundings with the same run in plain ones.
+// take closed standard streams and a limit on the size of the files they
+// write. Each case compares a run in those surroundings with the same run in
+// plain ones.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,18 @@ using e2e::sameFiles;
 using e2e::Sandbox;
 using e2e::Setting;
 
+using Files = std::map<std::string, std::string>;
+
 // Three white pawns on the a-file and a pawn count of 3 to 0: Halvine keeps
 // it with the tripled pawns and Quorley with a difference of at least 1.
 const std::string kTripled = "4k3/8/8/8/P7/P7/P7/4K3 w - -";
 const std::string kFalseSquare = "rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq e6";
+
+std::string repeated(const std::string& line, int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += line + "\n";
+  return lines;
+}
 
 TEST(EveryProgram, AClosedStandardStreamNeverLendsItsNumberToAFile) {
   // Each run opens its files with standard streams closed, then prints a
@@ -63,6 +73,43 @@ TEST(EveryProgram, AClosedStandardStreamNeverLendsItsNumberToAFile) {
       EXPECT_TRUE(ended(outcome, plain.status, ""));
       EXPECT_TRUE(sameFiles(box.files(), open.files()));
     }
+  }
+}
+
+TEST(EveryProgram, AWritePastTheFileSizeLimitIsAFailure) {
+  // Every record goes to the first output, so the others stay empty however
+  // far the run got. The sizes reach the limit in each way an output is
+  // written: a full buffer written out mid-run, the buffer written out at
+  // the close, and a line longer than the buffer written straight through.
+  constexpr std::size_t kLimit = 64 * 1024;
+  struct Row {
+    const char* program;
+    std::vector<std::string> args;
+    std::string input;
+    std::string output;
+  };
+  const std::vector<Row> rows = {
+      {CORVANE, {"in.txt"}, repeated(kTripled, 10000), "outEP.epd"},
+      {HALVINE, {"in.txt"}, repeated(kTripled, 10000), "outTP.epd"},
+      {QUORLEY, {"in.txt", "1"}, repeated(kTripled, 4000), "outPD.epd"},
+      // One line, so that the second part is empty.
+      {DULMIRE, {"in.txt", "2"}, std::string(300000, 'x') + "\n", "pt1.txt"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.output);
+    Sandbox open;
+    open.write("in.txt", row.input);
+    ASSERT_EQ(open.run(row.program, row.args).status, 0);
+    Files expected = open.files();
+    ASSERT_GT(expected[row.output].size(), kLimit);
+    expected[row.output].resize(kLimit);
+
+    Sandbox box;
+    box.write("in.txt", row.input);
+    const e2e::Outcome outcome = box.run(row.program, row.args, Setting{.fileSizeLimit = kLimit});
+    EXPECT_TRUE(ended(outcome, 1, "",
+                      "Exception in thread \"main\" WriteError: " + row.output + ": File too large\r\n"));
+    EXPECT_TRUE(sameFiles(box.files(), expected));
   }
 }
 
