@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kStringIndexError = "String Index Out of Bounds error!";
 constexpr std::string_view kNumberFormatError = "\nNumberFormat error!";
+constexpr std::string_view kCannotBeReadTwice = ": cannot be read twice (a pipe or socket)";
 
 // A program started with a standard stream closed would hand that stream's
 // number to the first file it opens, and a message meant for the stream would
@@ -61,8 +62,16 @@ Status createOutputs(Run& run, std::span<const std::string_view> names) {
   return Status::ok();
 }
 
+// A pipe or a socket is drained by the first reading: opened again by its
+// name, it does not start over.
+bool cannotBeReadTwice(const struct stat& input) {
+  return S_ISFIFO(input.st_mode) || S_ISSOCK(input.st_mode);
+}
+
 Status openFiles(Run& run, const Program& program, std::span<const std::string_view> outputNames) {
   if (program.openingOrder == OpeningOrder::InputFirst) {
+    // Only the other order looks at the input before anything is opened.
+    assert(program.inputReading == InputReading::Once);
     if (Status status = run.input.open(run.inputName); !status) return status;
     struct stat input {};
     input.st_dev = run.input.device();
@@ -73,8 +82,14 @@ Status openFiles(Run& run, const Program& program, std::span<const std::string_v
   // The outputs come first here, so the input must be recognised by its name
   // before they are created; an input that does not exist yet is no output.
   struct stat input;
-  if (::stat(run.inputName.c_str(), &input) == 0 && isAnOutput(input, outputNames)) {
-    return Status::stop(StopKind::NameConflict);
+  if (::stat(run.inputName.c_str(), &input) == 0) {
+    if (isAnOutput(input, outputNames)) return Status::stop(StopKind::NameConflict);
+    // Refused before the outputs are created, so that no part file is
+    // emptied for a run that would copy nothing; and before the opening,
+    // which waits for a writer on a named pipe that has none.
+    if (program.inputReading == InputReading::Twice && cannotBeReadTwice(input)) {
+      throw UnexpectedFailure("ReadError", run.inputName + std::string(kCannotBeReadTwice));
+    }
   }
   if (Status status = createOutputs(run, outputNames); !status) return status;
   return run.input.open(run.inputName);

@@ -1,7 +1,7 @@
 // What the four programs do alike, through the run frame they share: how they
-// take closed standard streams and a limit on the size of the files they
-// write. Each case compares a run in those surroundings with the same run in
-// plain ones.
+// take closed standard streams, a limit on the size of the files they write,
+// and an input that reaches them through /dev/stdin. Each case compares a run
+// in those surroundings with the same run in plain ones.
 #include <map>
 #include <string>
 #include <vector>
@@ -110,6 +110,52 @@ TEST(EveryProgram, AWritePastTheFileSizeLimitIsAFailure) {
     EXPECT_TRUE(ended(outcome, 1, "",
                       "Exception in thread \"main\" WriteError: " + row.output + ": File too large\r\n"));
     EXPECT_TRUE(sameFiles(box.files(), expected));
+  }
+}
+
+TEST(EveryProgram, ReadsItsInputThroughDevStdin) {
+  // A run on /dev/stdin writes what the same run on the file itself writes;
+  // only its report names the input as typed.
+  struct Row {
+    const char* name;
+    const char* program;
+    std::vector<std::string> numberArgument;
+    std::string input;
+    Setting::Stdin stdinKind;
+  };
+  const std::string records = kFalseSquare + "\n" + kTripled + "\r\n\n8/8/8/8/8/8/8/8 w - -";
+  const std::vector<Row> rows = {
+      {"Corvane from a pipe", CORVANE, {}, records, Setting::Stdin::Pipe},
+      {"Halvine from a pipe", HALVINE, {}, records, Setting::Stdin::Pipe},
+      {"Quorley from a pipe", QUORLEY, {"1"}, records, Setting::Stdin::Pipe},
+      // Dulmire reads its input twice: /dev/stdin opens the file anew at
+      // its start for the second reading.
+      {"Dulmire from a regular file", DULMIRE, {"3"}, "a\nb\nc\nd\ne\n", Setting::Stdin::File},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string file = "in.txt";
+    const std::string standard = "/dev/stdin";
+    std::vector<std::string> fileArgs = {file};
+    std::vector<std::string> standardArgs = {standard};
+    fileArgs.insert(fileArgs.end(), row.numberArgument.begin(), row.numberArgument.end());
+    standardArgs.insert(standardArgs.end(), row.numberArgument.begin(), row.numberArgument.end());
+
+    Sandbox open;
+    open.write(file, row.input);
+    const e2e::Outcome plain = open.run(row.program, fileArgs);
+    ASSERT_EQ(plain.status, 0);
+    std::string out = plain.out;
+    if (const std::size_t at = out.find(file); at != std::string::npos)
+      out.replace(at, file.size(), standard);
+
+    Sandbox box;
+    box.write(file, row.input);
+    const std::string source = row.stdinKind == Setting::Stdin::File ? file : row.input;
+    const e2e::Outcome outcome =
+        box.run(row.program, standardArgs, Setting{.stdinKind = row.stdinKind, .stdinSource = source});
+    EXPECT_TRUE(ended(outcome, 0, out));
+    EXPECT_TRUE(sameFiles(box.files(), open.files()));
   }
 }
 
