@@ -22,8 +22,10 @@ constexpr std::string_view kUsage[] = {"usage"};
 // /dev/full accepts the open and fails every write with ENOSPC.
 constexpr std::string_view kOutputs[] = {"/dev/full"};
 constexpr std::string_view kRecord = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm e4;";
-// Enough records to fill the output's buffer several times over.
-constexpr std::size_t kManyLines = 4 * common::OutputWriter::kDefaultBufferSize / kRecord.size();
+// Enough records to fill the output's buffer once, so that nothing after the
+// one full buffer can notice that it failed; and several times over.
+constexpr std::size_t kOneBuffer = common::OutputWriter::kDefaultBufferSize / (kRecord.size() + 2) + 1;
+constexpr std::size_t kManyLines = 4 * kOneBuffer;
 
 enum class Ending { Stop, ReadError, Report };
 
@@ -113,6 +115,9 @@ TEST(RunFrame, AWriteThatFailedFirstIsTheFailureReported) {
       {"a line held, then a stop", writeThenEnd<1, Ending::Stop>, "invalid line 0\r\n", ""},
       {"a line held, then a read error", writeThenEnd<1, Ending::ReadError>, "", kReadError},
       {"a line held until the close", writeThenEnd<1, Ending::Report>, "", kFull},
+      {"a buffer written, then a stop", writeThenEnd<kOneBuffer, Ending::Stop>, "", kFull},
+      {"a buffer written, then a read error", writeThenEnd<kOneBuffer, Ending::ReadError>, "", kFull},
+      {"a buffer written, then the close", writeThenEnd<kOneBuffer, Ending::Report>, "", kFull},
       {"buffers written, then a stop", writeThenEnd<kManyLines, Ending::Stop>, "", kFull},
       {"buffers written, then a read error", writeThenEnd<kManyLines, Ending::ReadError>, "", kFull},
       {"buffers written, then the close", writeThenEnd<kManyLines, Ending::Report>, "", kFull},

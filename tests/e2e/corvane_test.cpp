@@ -215,6 +215,10 @@ TEST(Corvane, AWriteErrorBeforeAStopIsTheFailureReported) {
       // The lines before the stop are still held, never written, and dropped.
       {"an invalid square after a line held", 1, "8/8/8/8/8/8/8/8 w - e3",
        crlf({"\nInvalid character in line 2"}), ""},
+      // 5000 lines of 58 bytes fill the buffer once and no more: only the
+      // stop comes after that write.
+      {"an invalid square after a buffer written", 5000, "8/8/8/8/8/8/8/8 w - e3", "", kFull},
+      {"a single word after a buffer written", 5000, "one", "", kFull},
       {"an invalid square after buffers written", 20000, "8/8/8/8/8/8/8/8 w - e3", "", kFull},
       {"a single word after buffers written", 20000, "one", "", kFull},
   };
