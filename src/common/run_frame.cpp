@@ -38,7 +38,7 @@ bool isOutOfRange(const NumberArgument& number, std::int32_t value) {
 Status createOutputs(Run& run, std::span<const std::string_view> names) {
   run.outputs.reserve(names.size());
   for (std::string_view name : names) {
-    run.outputs.emplace_back(run.writerThread);
+    run.outputs.emplace_back();
     if (Status status = run.outputs.back().create(std::string(name)); !status) return status;
   }
   return Status::ok();
@@ -149,18 +149,7 @@ int runProgram(int argc, char** argv, const Program& program) {
     }
   }
   Run run(std::string(firstArgument), number);
-  // A buffer handed to the writer thread before a stop or a failure would
-  // have failed before it, had it been written at once: that failure is the
-  // one reported.
-  Status status;
-  try {
-    status = runStages(program, run);
-  } catch (...) {
-    run.writerThread.finish();
-    throw;
-  }
-  run.writerThread.finish();
-  return stop(program, status.kind, &run);
+  return stop(program, runStages(program, run).kind, &run);
 }
 
 }  // namespace

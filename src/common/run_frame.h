@@ -70,8 +70,6 @@ class Run {
   const std::string inputName;
   const std::int32_t number;
   LineReader input;
-  // Declared before the outputs, which hand it their buffers, to outlive them.
-  WriterThread writerThread;
   std::vector<OutputWriter> outputs;
 
   // Shown by a line error: the lines read so far and the current line.
