@@ -199,6 +199,43 @@ TEST(Corvane, AFullDiskIsAFailureNotASuccess) {
   }
 }
 
+// A stop is reported only when every write before it went well: a buffer
+// that could not be written before the line that stops the run is the
+// failure, whatever comes after it.
+TEST(Corvane, AWriteErrorBeforeAStopIsTheFailureReported) {
+  const std::string kFull = "Exception in thread \"main\" WriteError: outEP.epd: No space left on device\r\n";
+  struct Row {
+    const char* name;
+    std::size_t linesBefore;
+    std::string stopLine;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Row> rows = {
+      // The lines before the stop are still held, never written, and dropped.
+      {"an invalid square after a line held", 1, "8/8/8/8/8/8/8/8 w - e3",
+       crlf({"\nInvalid character in line 2"}), ""},
+      // 5000 lines of 58 bytes fill the buffer once and no more: only the
+      // stop comes after that write.
+      {"an invalid square after a buffer written", 5000, "8/8/8/8/8/8/8/8 w - e3", "", kFull},
+      {"a single word after a buffer written", 5000, "one", "", kFull},
+      {"an invalid square after buffers written", 20000, "8/8/8/8/8/8/8/8 w - e3", "", kFull},
+      {"a single word after buffers written", 20000, "one", "", kFull},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Sandbox box;
+    std::string input;
+    for (std::size_t i = 0; i < row.linesBefore; ++i) input += kWhiteE6Beside + "\n";
+    input += row.stopLine + "\n" + kWhiteE6Alone + "\n";
+    box.write("in.epd", input);
+    box.symlink("/dev/full", "outEP.epd");
+    e2e::Outcome outcome = box.run(CORVANE, {"in.epd"});
+    EXPECT_TRUE(ended(outcome, 1, row.out, row.err));
+    EXPECT_TRUE(sameFiles(box.files(), {{"in.epd", input}, {"manifest-ep", ""}}));
+  }
+}
+
 // Reading this process's own memory from address 0 fails with an I/O error:
 // a read error that opening the file does not foresee.
 TEST(Corvane, AReadErrorIsAFailureNotTheEndOfTheInput) {
