@@ -107,6 +107,56 @@ TEST(SplitFields, CutsFourFieldsAndTheRest) {
   }
 }
 
+// Most lines are cut from one mask of their first 64 characters, the rest
+// field by field; compare both with a plain split at every length around and
+// beyond that window, with fields of every length, separators in runs,
+// control characters that are no separators and bytes of 128 and above.
+TEST(SplitFields, AgreesWithAPlainSplitAtEveryLength) {
+  const std::string fieldCharacters = "aP/1\v\x00\x1F\x21\xA0\xE0"s;
+  const std::string separators = " \t\n\r\f";
+  std::mt19937 random(7);
+  for (std::size_t length = 0; length <= 150; ++length) {
+    for (int round = 0; round < 60; ++round) {
+      // Sparse separators make long fields that cross the 64th character.
+      const unsigned separatorChance = 2 + random() % 30;
+      std::string line;
+      for (std::size_t i = 0; i < length; ++i) {
+        line += random() % separatorChance == 0 ? separators[random() % separators.size()]
+                                                : fieldCharacters[random() % fieldCharacters.size()];
+      }
+      std::vector<std::string_view> fields;
+      std::size_t fourthEnd = 0;
+      for (std::size_t i = 0; i < line.size() && fields.size() < 4;) {
+        if (separators.find(line[i]) != std::string::npos) {
+          ++i;
+          continue;
+        }
+        const std::size_t begin = i;
+        while (i < line.size() && separators.find(line[i]) == std::string::npos) ++i;
+        fields.push_back(std::string_view(line).substr(begin, i - begin));
+        fourthEnd = i;
+      }
+
+      epd::EpdRecord record{"stale", "stale", "stale", "stale", "stale"};
+      epd::splitFields(line, record);
+      SCOPED_TRACE(::testing::PrintToString(line));
+      if (fields.size() < 4) {
+        ASSERT_TRUE(record.T1.empty() && record.T2.empty() && record.T3.empty() && record.T4.empty() &&
+                    record.further.empty());
+        continue;
+      }
+      ASSERT_EQ(record.T1, fields[0]);
+      ASSERT_EQ(record.T2, fields[1]);
+      ASSERT_EQ(record.T3, fields[2]);
+      ASSERT_EQ(record.T4, fields[3]);
+      ASSERT_EQ(record.further, std::string_view(line).substr(fourthEnd));
+      // The views must point into the line itself.
+      ASSERT_EQ(record.T1.data(), fields[0].data());
+      ASSERT_EQ(record.further.data(), line.data() + fourthEnd);
+    }
+  }
+}
+
 // A board holding each text of `runs` square by square from its index on;
 // every other square 0.
 epd::Board boardWith(std::initializer_list<std::pair<int, std::string_view>> runs) {

@@ -70,7 +70,7 @@ bool LineReader::fill() {
   }
 }
 
-bool LineReader::next(std::string_view& line) {
+bool LineReader::nextSlowly(std::string_view& line) {
   for (;;) {
     const char* data = buffer_.get();
     const std::size_t from = begin_ + scanned_;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +33,20 @@ class LineReader {
   /// Delivers the next line, without its line end, as a view that stays valid
   /// until the next call. Returns false at the end of the input, and again on
   /// every later call. Throws UnexpectedFailure on a read error.
-  bool next(std::string_view& line);
+  bool next(std::string_view& line) {
+    // Most lines end in an LF that lies before the next CR already found:
+    // one memchr and no further test.
+    if (scanned_ == 0 && crKnown_ && nextCr_ > begin_) {
+      const char* from = buffer_.get() + begin_;
+      if (const void* lf = std::memchr(from, '\n', nextCr_ - begin_)) {
+        const auto length = static_cast<std::size_t>(static_cast<const char*>(lf) - from);
+        line = std::string_view(from, length);
+        begin_ += length + 1;
+        return true;
+      }
+    }
+    return nextSlowly(line);
+  }
 
   /// Counts the lines still to come, by the same rules as next(), without
   /// delivering them; the reader is then at the end of the input.
@@ -49,6 +63,9 @@ class LineReader {
  private:
   // Reads the next block behind the held bytes; false at the end of the file.
   bool fill();
+  // next() for a line that ends at a CR, at the end of the bytes held, or
+  // behind them.
+  bool nextSlowly(std::string_view& line);
 
   std::string path_;
   int fd_ = -1;

@@ -31,7 +31,6 @@ Status readInput(common::Run& run) {
   std::int64_t& numout1 = run.counts[0];
   std::int64_t& changeCounter = run.counts[1];
   epd::EpdRecord record;
-  std::string TN;
   epd::Board A{};
 
   while (epd::readInputLine(run)) {
@@ -60,12 +59,12 @@ Status readInput(common::Run& run) {
         ++numout1;
         break;
       case Verdict::False:
-        epd::buildTN(record, TN);
         for (std::string_view part : {record.T1, std::string_view(" "), record.T2, std::string_view(" "),
                                       record.T3, std::string_view(" -")}) {
           fout1.append(part);
         }
-        fout1.writeLine(TN);
+        epd::appendTN(record, fout1);
+        fout1.endLine();
         ++numout1;
         fout2.append("\nInput Line Number: ");
         fout2.writeLine(common::Decimal(run.inputLineCounter));
