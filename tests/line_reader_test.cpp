@@ -189,6 +189,48 @@ TEST(LineReader, MixedLineEndsFollowTheRules) {
   }
 }
 
+// Inputs of many lines, read in blocks large enough for the line ends to be
+// taken 64 bytes at a time: line ends on both sides of every 64-byte step,
+// CR LF pairs split by a step or a block, runs of line ends, long lines.
+TEST(LineReader, MixedLineEndsOverManyBlocks) {
+  std::mt19937 random(4711);
+  const char lineEnds[] = {'\r', '\n'};
+  const std::size_t blockSizes[] = {61, 64, 127, 128, 200, 1000, common::LineReader::kDefaultBlockSize};
+  for (int round = 0; round < 60; ++round) {
+    // From lines of a few bytes to lines of a few hundred.
+    const unsigned lineEndChance = 1 + random() % 300;
+    std::string input(random() % 6000, 'x');
+    for (char& c : input) {
+      if (random() % lineEndChance == 0) c = lineEnds[random() % 2];
+    }
+    const Lines expected = splitByRule(input);
+    const TempFile file(input);
+    for (std::size_t blockSize : blockSizes) {
+      SCOPED_TRACE("input #" + std::to_string(round) + ", block size " + std::to_string(blockSize));
+      EXPECT_EQ(readLines(file.path(), blockSize), expected);
+      for (std::size_t taken : {std::size_t{0}, expected.size() / 3, expected.size()}) {
+        expectCountAfter(file.path(), blockSize, taken, expected.size());
+      }
+    }
+  }
+}
+
+// A CR as the last byte of a block, after a first line of every length so
+// that the 64-byte steps meet the block's end at every offset: the byte
+// behind the CR, in the next block, decides whether it ends one line or two.
+TEST(LineReader, ACrEndingABlockWaitsForTheNextByte) {
+  constexpr std::size_t kBlock = 1000;
+  for (std::size_t first = 0; first <= 70; ++first) {
+    for (const std::string behind : {"\ny", "y"}) {
+      const std::string second(kBlock - 2 - first, 'x');
+      const TempFile file(std::string(first, 'x') + "\n" + second + "\r" + behind);
+      SCOPED_TRACE("first line of " + std::to_string(first) + " bytes, then " + ::testing::PrintToString(behind));
+      EXPECT_EQ(readLines(file.path(), kBlock), (Lines{std::string(first, 'x'), second, "y"}));
+      expectCountAfter(file.path(), kBlock, 1, 3);
+    }
+  }
+}
+
 TEST(LineReader, DeliversEveryOtherByteUnchanged) {
   std::string bytes;
   for (int code = 0; code < 256; ++code) {
