@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# Times Corvane, Halvine, Quorley and Dulmire on a large generated EPD file,
-# each against two plain copies of the same file (cat, and dd through a
-# 256 KiB buffer), and shows their memory stays flat when the input shrinks
-# sixteenfold.
+# Times Corvane, Halvine, Quorley and Dulmire on a large generated EPD file
+# against the bare line copy (bench/line_copy.cpp: read in 256 KiB blocks,
+# find each LF, write the line ended CR LF through a 256 KiB buffer), the
+# least work a program writing their format must do, and shows their memory
+# stays flat when the input shrinks sixteenfold. Two plain copies of the file,
+# cat and dd through a 256 KiB buffer, are timed beside them for scale.
 #
 # Usage: bench/run.sh [build-dir] [size-bytes] [rounds]
 #        defaults: build 1073741824 5; the build folder should be Release.
 #
-# Each round runs a program with a cat run and a dd run, alternating which
-# goes first, so the per-round ratios hold on a noisy machine. Every run gets a
-# fresh empty folder next to the input (same filesystem), whose outputs are
-# checked and then deleted, so the disk holds the input plus one run's
-# outputs at a time. Progress goes to stderr, results to stdout.
+# Each round runs a program, the line copy, cat and dd, in the reverse order
+# every other round, so the per-round ratios hold on a noisy machine. Every
+# run gets a fresh empty folder next to the input (same filesystem), whose
+# outputs are checked and then deleted, so the disk holds the input plus one
+# run's outputs at a time. Progress goes to stderr, results to stdout.
+#
+# Every run starts from the same page cache state: after a sync (no dirty
+# pages of the run before to write out) the input is read once. Without that
+# read, timings flip between two speeds: right after a run that wrote and
+# deleted 1 GiB, a plain copy took about twice as long as after one that
+# only read.
 set -euo pipefail
 
 build=${1:-build}
@@ -31,11 +39,12 @@ die() {
 grep -Eq '^CMAKE_BUILD_TYPE:[A-Z]*=(Release)?$' "$build/CMakeCache.txt" ||
     echo "run.sh: warning: $build is not a Release build, timings will mislead" >&2
 
-cmake --build "$build" --target epd_gen measure "${programs[@]}" >&2
+cmake --build "$build" --target epd_gen measure line_copy "${programs[@]}" >&2
 
 build=$(cd "$build" && pwd) # absolute, since every run starts in another folder
 gen=$build/bench/epd_gen
 measure=$build/bench/measure
+line_copy=$build/bench/line_copy
 for name in "${programs[@]}"; do
     [[ -x $build/$name ]] || die "$build/$name not found"
 done
@@ -120,15 +129,19 @@ check_outputs() {
     esac
 }
 
-# Runs one program (or "cat") on the input in a fresh empty folder, checks
-# the result, removes the folder, and leaves the figures in run_us, run_kib.
+# Runs one program (or "copy", "cat", "dd") on the input in a fresh empty
+# folder, checks the result, removes the folder, and leaves the figures in
+# run_us, run_kib.
 timed_run() {
-    local name=$1 result status wall
+    local name=$1 result status wall lines
     mkdir "$run_dir"
     # Start every run with no dirty pages left by the one before, which the
-    # kernel would otherwise write out on this run's time.
+    # kernel would otherwise write out on this run's time, and with the input
+    # just read, whatever the run before did to the page cache.
     sync
+    cat "$input" >/dev/null
     case $name in
+    copy) result=$("$measure" "$run_dir" "$line_copy" "$input" out) ;;
     cat) result=$("$measure" "$run_dir" sh -c 'cat "$1" > out' sh "$input") ;;
     # cat may hand the copy to the kernel (copy_file_range) and never touch
     # the bytes; dd reads and writes them through its own buffer, as the
@@ -140,7 +153,14 @@ timed_run() {
     esac
     read -r status wall run_kib <<<"$result"
     ((status == 0)) || die "$name ended with status $status"
-    if [[ $name != cat && $name != dd ]]; then check_outputs "$name" "$run_dir"; fi
+    case $name in
+    copy)
+        lines=$(count_lines "$run_dir/out")
+        ((lines == input_lf_lines)) || die "line copy: out has $lines lines, input $input_lf_lines"
+        ;;
+    cat | dd) ;;
+    *) check_outputs "$name" "$run_dir" ;;
+    esac
     rm -rf -- "$run_dir"
     run_us=$(to_us "$wall")
 }
@@ -150,28 +170,38 @@ timed_run() {
 echo "generating $size bytes in $work" >&2
 input_lines=$("$gen" "$input" "$size")
 echo "input: $(stat -c %s "$input") bytes, $input_lines lines; $rounds rounds" >&2
+# The line copy ends lines at LF only, and ends a last line that has none.
+input_lf_lines=$(wc -l <"$input")
+# (The substitution drops a final LF, so it is empty exactly when there is one.)
+if [[ -n $(tail -c 1 "$input") ]]; then input_lf_lines=$((input_lf_lines + 1)); fi
+
+# p / q in hundredths, rounded
+ratio() { echo $((($1 * 100 + $2 / 2) / ($2 > 0 ? $2 : 1))); }
 
 declare -A prog_median ratio_median dd_ratio_median peak_kib
-all_cat_us=() all_dd_us=()
+all_copy_us=() all_cat_us=() all_dd_us=()
 for name in "${programs[@]}"; do
     prog_us=() ratios=() dd_ratios=() peak=0
     for ((round = 1; round <= rounds; round++)); do
-        if ((round % 2)); then order=("$name" cat dd); else order=(dd cat "$name"); fi
+        if ((round % 2)); then order=("$name" copy cat dd); else order=(dd cat copy "$name"); fi
         for run in "${order[@]}"; do
             timed_run "$run"
             case $run in
+            copy) l=$run_us ;;
             cat) c=$run_us ;;
             dd) d=$run_us ;;
             *) p=$run_us kib=$run_kib ;;
             esac
         done
         prog_us+=("$p")
+        all_copy_us+=("$l")
         all_cat_us+=("$c")
         all_dd_us+=("$d")
-        ratios+=("$(((p * 100 + c / 2) / (c > 0 ? c : 1)))")
-        dd_ratios+=("$(((p * 100 + d / 2) / (d > 0 ? d : 1)))")
+        ratios+=("$(ratio "$p" "$l")")
+        dd_ratios+=("$(ratio "$p" "$d")")
         if ((kib > peak)); then peak=$kib; fi
-        echo "$name round $round: $(fmt_seconds "$p") s, cat $(fmt_seconds "$c") s, dd $(fmt_seconds "$d") s" >&2
+        echo "$name round $round: $(fmt_seconds "$p") s, copy $(fmt_seconds "$l") s," \
+            "cat $(fmt_seconds "$c") s, dd $(fmt_seconds "$d") s" >&2
     done
     prog_median[$name]=$(median "${prog_us[@]}")
     ratio_median[$name]=$(median "${ratios[@]}")
@@ -194,13 +224,13 @@ done
 # ---------------------------------------------------------------- report
 
 echo
-echo "input $size bytes, $rounds rounds; cat median $(fmt_seconds "$(median "${all_cat_us[@]}")") s," \
-    "dd median $(fmt_seconds "$(median "${all_dd_us[@]}")") s"
+echo "input $size bytes, $rounds rounds; line copy median $(fmt_seconds "$(median "${all_copy_us[@]}")") s," \
+    "cat median $(fmt_seconds "$(median "${all_cat_us[@]}")") s, dd median $(fmt_seconds "$(median "${all_dd_us[@]}")") s"
 echo
-printf '%-8s %10s %14s %13s %14s %18s\n' program median-s "ratio-to-cat" "ratio-to-dd" "peak-RSS-MiB" \
+printf '%-8s %10s %15s %13s %14s %18s\n' program median-s "ratio-to-copy" "ratio-to-dd" "peak-RSS-MiB" \
     "RSS-MiB-at-1/16"
 for name in "${programs[@]}"; do
-    printf '%-8s %10s %14s %13s %14s %18s\n' "$name" "$(fmt_seconds "${prog_median[$name]}")" \
+    printf '%-8s %10s %15s %13s %14s %18s\n' "$name" "$(fmt_seconds "${prog_median[$name]}")" \
         "$(fmt_ratio "${ratio_median[$name]}")" "$(fmt_ratio "${dd_ratio_median[$name]}")" \
         "$(fmt_mib "${peak_kib[$name]}")" "$(fmt_mib "${small_kib[$name]}")"
 done

@@ -189,6 +189,27 @@ TEST(LineReader, MixedLineEndsFollowTheRules) {
   }
 }
 
+// Blocks of a few 64-byte groups, so that the count takes whole groups, a
+// group cut by the block's end, and a block that starts after the lines
+// next() took.
+TEST(LineReader, CountsAcrossGroupsAndBlocks) {
+  std::mt19937 random(20250302);
+  const char alphabet[] = {'x', 'x', 'x', '\r', '\n'};
+  for (int round = 0; round < 40; ++round) {
+    std::string input(1 + random() % 700, ' ');
+    for (char& c : input) c = alphabet[random() % 5];
+    const std::size_t total = splitByRule(input).size();
+    const TempFile file(input);
+    for (std::size_t blockSize : {std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{200},
+                                  common::LineReader::kDefaultBlockSize}) {
+      SCOPED_TRACE("input #" + std::to_string(round) + ", block size " + std::to_string(blockSize));
+      for (std::size_t taken : {std::size_t{0}, std::size_t{1}, total / 2, total}) {
+        expectCountAfter(file.path(), blockSize, taken, total);
+      }
+    }
+  }
+}
+
 // Inputs of many lines, read in blocks large enough for the line ends to be
 // taken 64 bytes at a time: line ends on both sides of every 64-byte step,
 // CR LF pairs split by a step or a block, runs of line ends, long lines.

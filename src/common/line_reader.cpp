@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/line_ends.h"
+
 namespace common {
 
 LineReader::LineReader(std::size_t blockSize) : blockSize_(std::max<std::size_t>(blockSize, 1)) {}
@@ -105,32 +107,21 @@ bool LineReader::takeLine(std::string_view& line) {
 
 std::int64_t LineReader::countRemainingLines() {
   std::int64_t count = 0;
-  bool pendingCr = false;  // the last byte of the previous block was a CR
-  bool openLine = false;   // bytes after the last line end
+  // next() never stops between the CR and the LF of a pair, so no CR before
+  // begin_ still waits for its LF.
+  bool afterCr = false;
+  bool openLine = false;  // bytes after the last line end
   do {
-    const char* block = buffer_.get() + begin_;
-    const std::size_t size = end_ - begin_;
-    if (size == 0) continue;
-    if (pendingCr && block[0] != '\n') ++count;
-    pendingCr = false;
-    // Every LF ends a line; a CR ends one only when no LF follows it.
-    count += std::count(block, block + size, '\n');
-    const char* blockEnd = block + size;
-    for (auto cr = static_cast<const char*>(std::memchr(block, '\r', size)); cr;
-         cr = static_cast<const char*>(std::memchr(cr + 1, '\r', blockEnd - cr - 1))) {
-      if (cr + 1 == blockEnd) {
-        pendingCr = true;
-        break;
-      }
-      if (cr[1] != '\n') ++count;
-    }
-    openLine = blockEnd[-1] != '\n' && blockEnd[-1] != '\r';
+    const std::string_view block(buffer_.get() + begin_, end_ - begin_);
+    if (block.empty()) continue;
+    count += countLineEnds(block, afterCr);
+    openLine = block.back() != '\n' && block.back() != '\r';
     begin_ = end_;
   } while (fill());
   scanned_ = 0;
   chunk_ = end_;
   ends_ = 0;
-  return count + (pendingCr ? 1 : 0) + (openLine ? 1 : 0);
+  return count + (openLine ? 1 : 0);
 }
 
 void LineReader::close() {

@@ -1,0 +1,22 @@
+// Counts the line ends in a block of bytes, for a pass that needs only the
+// number of lines: a line ends at LF, at CR, or at a CR LF pair.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace common {
+
+/// Counts the line ends in `bytes`: every CR, and every LF but one that
+/// completes a CR LF pair, so that a pair counts once, at its CR. `afterCr`
+/// says whether the byte just before `bytes` was a CR, so that a pair split
+/// between two blocks counts once too; on return it says whether the last
+/// byte of `bytes` was a CR, and is unchanged when `bytes` is empty.
+/// On x86-64 this takes 64 bytes at a time with SSE2.
+std::int64_t countLineEnds(std::string_view bytes, bool& afterCr);
+
+/// The same count in portable C++, a byte at a time: what other processors
+/// use, and what the tests hold the wide count to.
+std::int64_t countLineEndsPlain(std::string_view bytes, bool& afterCr);
+
+}  // namespace common
