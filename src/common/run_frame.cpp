@@ -1,7 +1,11 @@
 #include "common/run_frame.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cassert>
+#include <cerrno>
 #include <csignal>
 #include <new>
 #include <optional>
@@ -14,6 +18,20 @@ namespace {
 
 constexpr std::string_view kStringIndexError = "String Index Out of Bounds error!";
 constexpr std::string_view kNumberFormatError = "\nNumberFormat error!";
+constexpr std::string_view kCannotBeReadTwice = ": cannot be read twice (a pipe or socket)";
+
+// A program started with a standard stream closed would hand that stream's
+// number to the first file it opens, and a message meant for the stream would
+// land in that file. Each closed one is taken by /dev/null first, lowest
+// number first, since open() returns the lowest free descriptor.
+void keepStandardStreamsOpen() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened < 0) throw systemFailure("OpenError", "/dev/null", errno);
+    assert(opened == fd);
+  }
+}
 
 bool isSameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -44,8 +62,16 @@ Status createOutputs(Run& run, std::span<const std::string_view> names) {
   return Status::ok();
 }
 
+// A pipe or a socket is drained by the first reading: opened again by its
+// name, it does not start over.
+bool cannotBeReadTwice(const struct stat& input) {
+  return S_ISFIFO(input.st_mode) || S_ISSOCK(input.st_mode);
+}
+
 Status openFiles(Run& run, const Program& program, std::span<const std::string_view> outputNames) {
   if (program.openingOrder == OpeningOrder::InputFirst) {
+    // Only the other order looks at the input before anything is opened.
+    assert(program.inputReading == InputReading::Once);
     if (Status status = run.input.open(run.inputName); !status) return status;
     struct stat input {};
     input.st_dev = run.input.device();
@@ -56,8 +82,14 @@ Status openFiles(Run& run, const Program& program, std::span<const std::string_v
   // The outputs come first here, so the input must be recognised by its name
   // before they are created; an input that does not exist yet is no output.
   struct stat input;
-  if (::stat(run.inputName.c_str(), &input) == 0 && isAnOutput(input, outputNames)) {
-    return Status::stop(StopKind::NameConflict);
+  if (::stat(run.inputName.c_str(), &input) == 0) {
+    if (isAnOutput(input, outputNames)) return Status::stop(StopKind::NameConflict);
+    // Refused before the outputs are created, so that no part file is
+    // emptied for a run that would copy nothing; and before the opening,
+    // which waits for a writer on a named pipe that has none.
+    if (program.inputReading == InputReading::Twice && cannotBeReadTwice(input)) {
+      throw UnexpectedFailure("ReadError", run.inputName + std::string(kCannotBeReadTwice));
+    }
   }
   if (Status status = createOutputs(run, outputNames); !status) return status;
   return run.input.open(run.inputName);
@@ -174,7 +206,11 @@ int run(int argc, char** argv, const Program& program) {
   // Messages are best effort: a reader of stdout that has gone away must not
   // end the run before its output files are complete.
   std::signal(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit then fails with EFBIG and is reported
+  // like any failed write, rather than ending the run without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
+    keepStandardStreamsOpen();
     return runProgram(argc, argv, program);
   } catch (const UnexpectedFailure& failure) {
     printFailure(failure.name(), failure.what());

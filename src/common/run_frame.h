@@ -20,6 +20,7 @@ enum class FileNotFoundForm { OneLine, TwoLines };
 enum class OpeningOrder { InputFirst, OutputsFirst };
 enum class RangeTest { BeforeOpening, AfterOpening };
 enum class OutputCount { EveryName, TheNumber };
+enum class InputReading { Once, Twice };
 
 struct NumberArgument {
   std::int32_t min;
@@ -48,6 +49,10 @@ struct Program {
   std::string_view invalidLineMessage = {};
   /// The reading stage: reads the input, writes the outputs, counts.
   Status (*readInput)(Run&);
+  /// With InputReading::Twice the input is refused, before any output is
+  /// created, when it is a pipe or a socket: its second reading would find
+  /// nothing. Only OpeningOrder::OutputsFirst supports it.
+  InputReading inputReading = InputReading::Once;
   /// Between the argument and the record count on the first report line;
   /// empty for a program whose report is its finished line alone.
   std::string_view recordsSeparator = {};

@@ -45,6 +45,7 @@ constexpr common::Program kProgram = {
     .outputNames = kPartFiles,
     .outputCount = common::OutputCount::TheNumber,
     .readInput = readInput,
+    .inputReading = common::InputReading::Twice,
     .finishedLine = "\nfinished: be sure to rename/copy pt*.txt",
 };
 

@@ -299,4 +299,47 @@ TEST(Dulmire, APartFileThatCannotBeWrittenFailsTheRun) {
   }
 }
 
+TEST(Dulmire, RefusesAnInputThatCannotBeReadTwice) {
+  // The counting reading drains a pipe or a socket, and the copying one
+  // would find nothing: every part empty, and a run that reports success.
+  // The input is looked at after the checks of the command line and before
+  // any part file is created or the input opened, which on a named pipe with
+  // no writer would wait for ever.
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    e2e::Setting setting;
+    std::string out;
+    std::string err;
+  };
+  const auto refused = [](const std::string& name) {
+    return "Exception in thread \"main\" ReadError: " + name +
+           ": cannot be read twice (a pipe or socket)\r\n";
+  };
+  const e2e::Setting stdinPipe = {.stdinKind = e2e::Setting::Stdin::Pipe, .stdinSource = "a\nb\n"};
+  const e2e::Setting stdinSocket = {.stdinKind = e2e::Setting::Stdin::Socket, .stdinSource = "a\nb\n"};
+  const std::vector<Row> rows = {
+      {"a named pipe", {"fifo.txt", "3"}, {}, "", refused("fifo.txt")},
+      {"a symbolic link to a named pipe", {"link.txt", "2"}, {}, "", refused("link.txt")},
+      {"standard input a pipe", {"/dev/stdin", "3"}, stdinPipe, "", refused("/dev/stdin")},
+      {"standard input a socket", {"/dev/stdin", "3"}, stdinSocket, "", refused("/dev/stdin")},
+      // The checks before it keep their order and their messages.
+      {"a named pipe with letters as the number", {"fifo.txt", "abc"}, {}, kNumberFormat, ""},
+      {"a named pipe with 6 parts", {"fifo.txt", "6"}, {}, kOutOfRange, ""},
+      {"a named pipe that part file 5 links to, in a run of 5 parts", {"fifo.txt", "5"}, {}, kConflict, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Sandbox box;
+    for (int k = 1; k <= 4; ++k) box.write(part(k), earlier(k));
+    box.makeFifo("fifo.txt");
+    box.symlink("fifo.txt", "link.txt");
+    box.symlink("fifo.txt", "pt5.txt");
+    const Files before = box.files();
+    e2e::Outcome outcome = box.run(DULMIRE, row.args, row.setting);
+    EXPECT_TRUE(ended(outcome, 1, row.out, row.err));
+    EXPECT_TRUE(sameFiles(box.files(), before));
+  }
+}
+
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,38 @@
 
 namespace e2e {
 namespace {
+
+std::string temporaryBase() {
+  const char* base = std::getenv("TMPDIR");
+  return base && *base ? base : "/tmp";
+}
+
+// Keeps the test's own descriptors out of the program, so that it starts
+// with no files open but its standard streams, as from a shell.
+int closedOnExec(int fd) {
+  if (fd < 0 || ::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) throw std::runtime_error("cannot set up a descriptor");
+  return fd;
+}
+
+// A pipe or a connected socket holding `bytes`, its writing end closed so
+// that the reader meets the end after them; returns the reading end.
+int filledChannel(Setting::Stdin kind, const std::string& bytes) {
+  int ends[2];
+  const int made = kind == Setting::Stdin::Pipe ? ::pipe(ends) : ::socketpair(AF_UNIX, SOCK_STREAM, 0, ends);
+  if (made != 0) throw std::runtime_error("cannot make a pipe or socket");
+  closedOnExec(ends[0]);
+  closedOnExec(ends[1]);
+  // Nobody reads while the bytes go in: rather than wait for ever on a
+  // full buffer, the write fails.
+  ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+  const ssize_t written = bytes.empty() ? 0 : ::write(ends[1], bytes.data(), bytes.size());
+  ::close(ends[1]);
+  if (written != static_cast<ssize_t>(bytes.size())) {
+    ::close(ends[0]);
+    throw std::runtime_error("standard input too large for its pipe or socket");
+  }
+  return ends[0];
+}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,8 +81,7 @@ std::string escaped(const std::string& bytes, std::size_t from, std::size_t coun
 }  // namespace
 
 Sandbox::Sandbox() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/e2e.XXXXXX";
+  std::string pattern = temporaryBase() + "/e2e.XXXXXX";
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
@@ -74,41 +108,69 @@ void Sandbox::hardLink(const std::string& existing, const std::string& name) con
   std::filesystem::create_hard_link(path_ + "/" + existing, path_ + "/" + name);
 }
 
+void Sandbox::makeFifo(const std::string& name) const {
+  if (::mkfifo((path_ + "/" + name).c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+}
+
 Outcome Sandbox::run(const std::string& program, const std::vector<std::string>& args) const {
-  return start(program, args, false);
+  return run(program, args, Setting{});
 }
 
 Outcome Sandbox::runWithBrokenStdout(const std::string& program, const std::vector<std::string>& args) const {
-  return start(program, args, true);
+  return run(program, args, Setting{.brokenStdout = true});
 }
 
-Outcome Sandbox::start(const std::string& program, const std::vector<std::string>& args,
-                       bool brokenStdout) const {
+Outcome Sandbox::run(const std::string& program, const std::vector<std::string>& args,
+                     const Setting& setting) const {
   // The streams go to files outside the sandbox, so that files() sees only
   // what the program itself wrote.
-  char outPath[] = "/tmp/e2e-out.XXXXXX";
-  char errPath[] = "/tmp/e2e-err.XXXXXX";
-  const int outFd = ::mkstemp(outPath);
-  const int errFd = ::mkstemp(errPath);
+  std::string outPath = temporaryBase() + "/e2e-out.XXXXXX";
+  std::string errPath = temporaryBase() + "/e2e-err.XXXXXX";
+  const int outFd = closedOnExec(::mkstemp(outPath.data()));
+  const int errFd = closedOnExec(::mkstemp(errPath.data()));
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
   int pipeFds[2] = {-1, -1};
-  if (brokenStdout) {
+  if (setting.brokenStdout) {
     if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    closedOnExec(pipeFds[1]);
     ::close(pipeFds[0]);  // no reader: every write to the pipe fails
+  }
+  int stdinFd = -1;
+  switch (setting.stdinKind) {
+    case Setting::Stdin::Inherited:
+      break;
+    case Setting::Stdin::File:
+      stdinFd = ::open((path_ + "/" + setting.stdinSource).c_str(), O_RDONLY | O_CLOEXEC);
+      if (stdinFd < 0) throw std::runtime_error("cannot open " + setting.stdinSource);
+      break;
+    case Setting::Stdin::Pipe:
+    case Setting::Stdin::Socket:
+      stdinFd = filledChannel(setting.stdinKind, setting.stdinSource);
+      break;
   }
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(path_.c_str()) != 0) ::_exit(127);
-    ::dup2(brokenStdout ? pipeFds[1] : outFd, STDOUT_FILENO);
+    if (stdinFd >= 0) ::dup2(stdinFd, STDIN_FILENO);
+    ::dup2(setting.brokenStdout ? pipeFds[1] : outFd, STDOUT_FILENO);
     ::dup2(errFd, STDERR_FILENO);
+    for (int fd : setting.closedStreams) ::close(fd);
+    if (setting.fileSizeLimit > 0) {
+      const struct rlimit limit = {setting.fileSizeLimit, setting.fileSizeLimit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+      // Whatever this process does with the signal, the program starts
+      // with the default, which ends it at the limit.
+      ::signal(SIGXFSZ, SIG_DFL);
+    }
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
-  if (brokenStdout) ::close(pipeFds[1]);
+  if (setting.brokenStdout) ::close(pipeFds[1]);
+  if (stdinFd >= 0) ::close(stdinFd);
   int wstatus = 0;
   ::waitpid(child, &wstatus, 0);
   Outcome outcome;
@@ -117,8 +179,8 @@ Outcome Sandbox::start(const std::string& program, const std::vector<std::string
   outcome.err = readFile(errPath);
   ::close(outFd);
   ::close(errFd);
-  ::unlink(outPath);
-  ::unlink(errPath);
+  ::unlink(outPath.c_str());
+  ::unlink(errPath.c_str());
   return outcome;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,24 @@ struct Outcome {
   int status = -1;
   std::string out;
   std::string err;
+};
+
+/// What a run finds around it that a plain run does not.
+struct Setting {
+  enum class Stdin { Inherited, File, Pipe, Socket };
+  Stdin stdinKind = Stdin::Inherited;
+  /// For Stdin::File the name of a sandbox file; for Stdin::Pipe and
+  /// Stdin::Socket the bytes waiting in it, with no writer left (at most
+  /// what the kernel buffers, some 64 KiB).
+  std::string stdinSource = {};
+  /// Standard streams, by number, closed before the program starts; what the
+  /// program wrote to a closed stdout or stderr is lost.
+  std::vector<int> closedStreams = {};
+  /// The largest file the program may write, in bytes (RLIMIT_FSIZE); 0 is
+  /// no limit. The limit holds for the program alone.
+  std::size_t fileSizeLimit = 0;
+  /// Standard output a pipe whose reader has already gone.
+  bool brokenStdout = false;
 };
 
 /// A fresh empty folder, removed with everything in it when the sandbox goes.
@@ -32,6 +51,8 @@ class Sandbox {
   void makeFolder(const std::string& name) const;
   void symlink(const std::string& target, const std::string& name) const;
   void hardLink(const std::string& existing, const std::string& name) const;
+  /// Makes a named pipe that nothing writes to.
+  void makeFifo(const std::string& name) const;
 
   /// Runs `program` (a path) with `args`, its current folder the sandbox.
   Outcome run(const std::string& program, const std::vector<std::string>& args) const;
@@ -40,13 +61,14 @@ class Sandbox {
   /// what the program printed is lost and Outcome::out stays empty.
   Outcome runWithBrokenStdout(const std::string& program, const std::vector<std::string>& args) const;
 
+  /// As run(), in the given setting.
+  Outcome run(const std::string& program, const std::vector<std::string>& args, const Setting& setting) const;
+
   /// Every regular file in the sandbox, links followed, by name, with its
   /// bytes; folders and links to nothing are left out.
   std::map<std::string, std::string> files() const;
 
  private:
-  Outcome start(const std::string& program, const std::vector<std::string>& args, bool brokenStdout) const;
-
   std::string path_;
 };
 
