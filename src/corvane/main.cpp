@@ -46,7 +46,7 @@ Status readInput(common::Run& run) {
       ++numout1;
       continue;
     }
-    A.fill(0);
+    epd::clearBoard(A);
     epd::decodeBoard(record.T1, A);
     // A line of one to three fields has no side to move to look at.
     if (record.T2.empty()) return Status::stop(StopKind::StringIndex);
