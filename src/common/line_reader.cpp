@@ -33,7 +33,7 @@ Status LineReader::open(const std::string& path) {
   inode_ = info.st_ino;
   if (!buffer_) {
     capacity_ = blockSize_;
-    buffer_ = std::make_unique<char[]>(capacity_);
+    buffer_ = std::make_unique<char[]>(capacity_ + kPadding);
   }
   begin_ = scanned_ = end_ = chunk_ = 0;
   ends_ = 0;
@@ -51,7 +51,7 @@ bool LineReader::fill() {
   }
   if (end_ == capacity_) {
     // The line in hand fills the buffer: make room for the rest of it.
-    auto larger = std::make_unique<char[]>(capacity_ * 2);
+    auto larger = std::make_unique<char[]>(capacity_ * 2 + kPadding);
     std::memcpy(larger.get(), data, end_);
     buffer_ = std::move(larger);
     capacity_ *= 2;

@@ -18,6 +18,11 @@ namespace common {
 class LineReader {
  public:
   static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
+  /// How many bytes from the start of a delivered line, or of any part of
+  /// it, may be read whatever the line's length: the buffer has this much
+  /// room behind the bytes it holds, so that a line can be scanned in wide
+  /// steps without a test for its end at every step.
+  static constexpr std::size_t kPadding = 64;
 
   /// `blockSize` is how much one read asks for; tests make it tiny to force
   /// lines and line ends across block boundaries.
@@ -91,7 +96,7 @@ class LineReader {
   dev_t device_ = 0;
   ino_t inode_ = 0;
   std::size_t blockSize_;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> buffer_;  // capacity_ bytes, then kPadding more
   std::size_t capacity_ = 0;
   std::size_t begin_ = 0;    // start of the next line
   std::size_t scanned_ = 0;  // bytes from begin_ known to hold no line end

@@ -29,6 +29,16 @@ inline std::uint32_t equalBits16(const char* at, char a, char b) {
 #endif
 }
 
+/// The number of set bits. std::popcount is a library call on an x86-64
+/// without POPCNT, the baseline, and the call costs more than these shifts;
+/// the compiler turns them into POPCNT where the target has it.
+inline int countBits(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555;                                 // sums of 2 bits
+  bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);  // of 4
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;                         // of 8
+  return static_cast<int>((bits * 0x0101010101010101) >> 56);               // of all 64
+}
+
 /// As equalBits16, for the 64 bytes from `at`.
 inline std::uint64_t equalBits64(const char* at, char a, char b) {
   return static_cast<std::uint64_t>(equalBits16(at, a, b)) |
@@ -36,5 +46,7 @@ inline std::uint64_t equalBits64(const char* at, char a, char b) {
          static_cast<std::uint64_t>(equalBits16(at + 32, a, b)) << 32 |
          static_cast<std::uint64_t>(equalBits16(at + 48, a, b)) << 48;
 }
+
+inline std::uint64_t equalBits64(const char* at, char c) { return equalBits64(at, c, c); }
 
 }  // namespace common

@@ -39,7 +39,7 @@ Status readInput(common::Run& run) {
       fout1.endLine();
       continue;
     }
-    epd::splitFields(Lcurr, record);
+    epd::splitFields(Lcurr, record, epd::LineBytes::Padded);
     ++run.numin;
     if (record.T4 == "-") {
       fout1.writeLine(Lcurr);

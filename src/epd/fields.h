@@ -49,9 +49,14 @@ struct EpdRecord {
   std::string_view further;
 };
 
+/// How much may be read from the start of a line: its own bytes only, or 64
+/// bytes whatever its length, as for every line of the line reader (whose
+/// buffer has room behind its last line). The padded form is the quicker.
+enum class LineBytes { Exact, Padded };
+
 /// Fills `record` from a non-blank line; with fewer than four fields every
 /// part of it is left empty. The views point into `Lcurr`.
-void splitFields(std::string_view Lcurr, EpdRecord& record);
+void splitFields(std::string_view Lcurr, EpdRecord& record, LineBytes bytes = LineBytes::Exact);
 
 /// Appends `TN`, the further fields of `record` each after one blank, to
 /// `out`: a std::string, or an output writer, so that a rewritten line goes
@@ -73,6 +78,6 @@ inline void buildTN(const EpdRecord& record, std::string& TN) {
 }
 
 /// The placement field of a line of four or more fields, else "".
-std::string_view placementField(std::string_view Lcurr);
+std::string_view placementField(std::string_view Lcurr, LineBytes bytes = LineBytes::Exact);
 
 }  // namespace epd

@@ -39,7 +39,7 @@ Status readInput(common::Run& run) {
     ++run.numin;
     // A line of one to three fields has no placement and so an empty board.
     A.fill(0);
-    epd::decodeBoard(epd::placementField(Lcurr), A);
+    epd::decodeBoard(epd::placementField(Lcurr, epd::LineBytes::Padded), A);
     if (hasTripledPawns(A)) {
       fout1.writeLine(Lcurr);
       ++numout1;

@@ -42,9 +42,9 @@ Status readInput(common::Run& run) {
     // Every line counts as a record here, blank and short ones included.
     ++numRecords;
     const std::string_view L = run.Lcurr;
-    const std::string_view T = epd::placementField(L);
+    const std::string_view T = epd::placementField(L, epd::LineBytes::Padded);
     if (T.empty()) continue;
-    if (pawnBalanceDifference(T) >= iminPawnDifference) {
+    if (pawnBalanceDifference(T, epd::LineBytes::Padded) >= iminPawnDifference) {
       fout.writeLine(L);
       ++keepCount1;
     } else {
