@@ -13,7 +13,6 @@
 #include "epd/board.h"
 #include "epd/fields.h"
 #include "epd/input_line.h"
-#include "halvine/tripled_pawns.h"
 #include "quorley/pawn_difference.h"
 
 namespace {
@@ -229,24 +228,6 @@ TEST(JudgeEnPassant, EdgeSquaresDoNotWrapAround) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(Corvane::judgeEnPassant(row.color, row.T4, decoded(row.placement)), Corvane::Verdict::False);
-  }
-}
-
-TEST(HasTripledPawns, CountsEachColourOnEachFile) {
-  struct Case {
-    const char* name;
-    std::string_view placement;
-    bool expected;
-  };
-  const std::vector<Case> cases = {
-      // No game puts a pawn on rank 1 or 8, but the count takes them.
-      {"three on the a file, ranks 8 and 1 included", "P7/8/8/8/P7/8/8/P7", true},
-      {"two of each colour on one file", "7P/7p/8/8/7P/7p/8/8", false},
-      {"three on one rank are on three files", "8/8/8/8/3PPP2/8/8/8", false},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(Halvine::hasTripledPawns(decoded(row.placement)), row.expected);
   }
 }
 

@@ -1,7 +1,6 @@
 // Halvine: sorts the records of an EPD file into outTP.epd, the positions
 // with tripled pawns, and excludeTP.epd, all others.
 #include "common/run_frame.h"
-#include "epd/board.h"
 #include "epd/fields.h"
 #include "epd/input_line.h"
 #include "halvine/tripled_pawns.h"
@@ -28,7 +27,6 @@ Status readInput(common::Run& run) {
   common::OutputWriter& fout2 = run.output(1);
   std::int64_t& numout1 = run.counts[0];
   std::int64_t& numout2 = run.counts[1];
-  epd::Board A;
 
   while (epd::readInputLine(run)) {
     const std::string_view Lcurr = run.Lcurr;
@@ -37,10 +35,8 @@ Status readInput(common::Run& run) {
       continue;
     }
     ++run.numin;
-    // A line of one to three fields has no placement and so an empty board.
-    A.fill(0);
-    epd::decodeBoard(epd::placementField(Lcurr, epd::LineBytes::Padded), A);
-    if (hasTripledPawns(A)) {
+    // A line of one to three fields has no placement and so no pawns.
+    if (hasTripledPawns(epd::placementField(Lcurr, epd::LineBytes::Padded))) {
       fout1.writeLine(Lcurr);
       ++numout1;
     } else {

@@ -1,12 +1,22 @@
-// Halvine's test for tripled pawns.
+// Halvine's test for tripled pawns, read straight from the placement field.
 #pragma once
 
-#include "epd/board.h"
+#include <string_view>
 
 namespace Halvine {
 
-/// Whether some file of `A` holds more than two white pawns, or more than two
-/// black pawns; the colours are counted apart, ranks 1 and 8 included.
-bool hasTripledPawns(const epd::Board& A);
+/// Whether the board that epd::decodeBoard lays out from the placement `T1`
+/// holds more than two white pawns, or more than two black pawns, on some
+/// file; the colours are counted apart, ranks 1 and 8 included. Reads no byte
+/// beyond `T1`.
+bool hasTripledPawns(std::string_view T1);
+
+namespace detail {
+
+/// The same test one character at a time, for processors without SSE2 and
+/// for placements of fewer than sixteen characters.
+bool hasTripledPawnsPlain(std::string_view T1);
+
+}  // namespace detail
 
 }  // namespace Halvine
