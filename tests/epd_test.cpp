@@ -139,7 +139,9 @@ TEST(SplitFields, AgreesWithAPlainSplitAtEveryLength) {
       // The padded form may look at the 64 bytes behind the line's start:
       // give it field characters and separators there, which must not count.
       std::string padded = line;
-      for (int i = 0; i < 64; ++i) padded += fieldCharacters[random() % fieldCharacters.size()];
+      for (std::size_t i = 0; i < common::kLinePadding; ++i) {
+        padded += fieldCharacters[random() % fieldCharacters.size()];
+      }
       padded[line.size() + random() % 64] = ' ';
       const std::string_view paddedLine(padded.data(), line.size());
 
@@ -266,7 +268,7 @@ TEST(PawnBalanceDifference, APaddedPlacementCountsOnlyItsOwnPawns) {
   for (std::size_t length = 0; length <= 150; ++length) {
     for (int round = 0; round < 20; ++round) {
       std::string padded;
-      for (std::size_t i = 0; i < length + 64; ++i) padded += alphabet[random() % alphabet.size()];
+      for (std::size_t i = 0; i < length + common::kLinePadding; ++i) padded += alphabet[random() % alphabet.size()];
       const std::string_view T(padded.data(), length);
       std::int64_t white = 0, black = 0;
       for (char c : T) {

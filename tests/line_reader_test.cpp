@@ -331,6 +331,35 @@ TEST(OutputWriter, EndsEveryLineWithCrLf) {
 
 // A buffer too small for CR LF must still take a line end without writing
 // past its end; the sanitizer build is what sees such a write.
+// A padded line is copied in fixed steps, past its end: what lies behind it
+// must never reach the file, whatever the line's length and wherever the
+// buffer's end falls.
+TEST(OutputWriter, WritesAPaddedLineAndNothingBehindIt) {
+  std::mt19937 random(99);
+  std::string behind(common::kLinePadding, '#');
+  std::string expected;
+  std::vector<std::string> lines;
+  for (std::size_t length = 0; length <= common::kLinePadding + 40; ++length) {
+    std::string line(length, ' ');
+    for (char& c : line) c = static_cast<char>('a' + random() % 26);
+    lines.push_back(line);
+    expected += line + "\r\n";
+  }
+  for (std::size_t bufferSize : {std::size_t{2}, std::size_t{7}, std::size_t{130}, std::size_t{1000},
+                                 common::OutputWriter::kDefaultBufferSize}) {
+    SCOPED_TRACE("buffer size " + std::to_string(bufferSize));
+    const TempFile file;
+    common::OutputWriter writer(bufferSize);
+    ASSERT_EQ(writer.create(file.path()).kind, common::StopKind::None);
+    for (const std::string& line : lines) {
+      const std::string padded = line + behind;
+      writer.writeLine(std::string_view(padded.data(), line.size()), common::LineBytes::Padded);
+    }
+    writer.close();
+    EXPECT_EQ(file.bytes(), expected);
+  }
+}
+
 TEST(OutputWriter, ABufferSmallerThanALineEndStaysInsideIt) {
   for (std::size_t bufferSize : {std::size_t{0}, std::size_t{1}}) {
     SCOPED_TRACE("buffer size " + std::to_string(bufferSize));

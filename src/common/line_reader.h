@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/failure.h"
+#include "common/line_bytes.h"
 #include "common/simd.h"
 
 namespace common {
@@ -18,11 +19,8 @@ namespace common {
 class LineReader {
  public:
   static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
-  /// How many bytes from the start of a delivered line, or of any part of
-  /// it, may be read whatever the line's length: the buffer has this much
-  /// room behind the bytes it holds, so that a line can be scanned in wide
-  /// steps without a test for its end at every step.
-  static constexpr std::size_t kPadding = 64;
+  /// The buffer's room behind the bytes it holds.
+  static constexpr std::size_t kPadding = kLinePadding;
 
   /// `blockSize` is how much one read asks for; tests make it tiny to force
   /// lines and line ends across block boundaries.

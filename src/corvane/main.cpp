@@ -39,10 +39,10 @@ Status readInput(common::Run& run) {
       fout1.endLine();
       continue;
     }
-    epd::splitFields(Lcurr, record, epd::LineBytes::Padded);
+    epd::splitFields(Lcurr, record, common::LineBytes::Padded);
     ++run.numin;
     if (record.T4 == "-") {
-      fout1.writeLine(Lcurr);
+      fout1.writeLine(Lcurr, common::LineBytes::Padded);
       ++numout1;
       continue;
     }
@@ -55,7 +55,7 @@ Status readInput(common::Run& run) {
       case Verdict::InvalidSquare:
         return Status::stop(StopKind::InvalidLine);
       case Verdict::Genuine:
-        fout1.writeLine(Lcurr);
+        fout1.writeLine(Lcurr, common::LineBytes::Padded);
         ++numout1;
         break;
       case Verdict::False:
@@ -68,7 +68,7 @@ Status readInput(common::Run& run) {
         ++numout1;
         fout2.append("\nInput Line Number: ");
         fout2.writeLine(common::Decimal(run.inputLineCounter));
-        fout2.writeLine(Lcurr);
+        fout2.writeLine(Lcurr, common::LineBytes::Padded);
         fout2.endLine();
         ++changeCounter;
         break;

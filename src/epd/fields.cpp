@@ -2,13 +2,11 @@
 
 #include <cstdint>
 
-#include "common/line_reader.h"
-
 namespace epd {
 namespace {
 
 constexpr std::size_t kWindow = 64;
-static_assert(common::LineReader::kPadding >= kWindow, "a line of the reader is scanned 64 bytes at once");
+static_assert(common::kLinePadding >= kWindow);
 
 // Bit i is set when Lcurr[i] is a separator, for the first 64 characters of
 // the line. A shorter line reads as if blanks followed it, so that its last

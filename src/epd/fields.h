@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/line_bytes.h"
 #include "epd/separators.h"
 
 namespace epd {
@@ -49,10 +50,8 @@ struct EpdRecord {
   std::string_view further;
 };
 
-/// How much may be read from the start of a line: its own bytes only, or 64
-/// bytes whatever its length, as for every line of the line reader (whose
-/// buffer has room behind its last line). The padded form is the quicker.
-enum class LineBytes { Exact, Padded };
+/// A padded line is split the quicker: its first 64 bytes are taken at once.
+using common::LineBytes;
 
 /// Fills `record` from a non-blank line; with fewer than four fields every
 /// part of it is left empty. The views point into `Lcurr`.

@@ -5,6 +5,8 @@
 namespace Quorley {
 namespace {
 
+static_assert(common::kLinePadding >= 64);
+
 struct PawnMasks {
   std::uint64_t white = 0;
   std::uint64_t black = 0;

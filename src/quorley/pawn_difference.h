@@ -11,8 +11,7 @@ namespace Quorley {
 
 /// The absolute difference between the "P" and the "p" in the placement
 /// field `T`, read as plain text without any validation.
-/// With LineBytes::Padded, the 64 characters from the start of `T` may be
-/// read whatever its length.
+/// A padded placement is counted the quicker, 64 characters at once.
 std::int64_t pawnBalanceDifference(std::string_view T, epd::LineBytes bytes = epd::LineBytes::Exact);
 
 }  // namespace Quorley
