@@ -106,6 +106,70 @@ TEST(SplitFields, CutsFourFieldsAndTheRest) {
   }
 }
 
+// Most lines are cut from one mask of their first 64 characters, the rest
+// field by field; compare both, on exact and on padded lines, with a plain
+// split at every length around and beyond that window, with fields of every length, separators in runs,
+// control characters that are no separators and bytes of 128 and above.
+TEST(SplitFields, AgreesWithAPlainSplitAtEveryLength) {
+  const std::string fieldCharacters = "aP/1\v\x00\x1F\x21\xA0\xE0"s;
+  const std::string separators = " \t\n\r\f";
+  std::mt19937 random(7);
+  for (std::size_t length = 0; length <= 150; ++length) {
+    for (int round = 0; round < 60; ++round) {
+      // Sparse separators make long fields that cross the 64th character.
+      const unsigned separatorChance = 2 + random() % 30;
+      std::string line;
+      for (std::size_t i = 0; i < length; ++i) {
+        line += random() % separatorChance == 0 ? separators[random() % separators.size()]
+                                                : fieldCharacters[random() % fieldCharacters.size()];
+      }
+      std::vector<std::string_view> fields;
+      std::size_t fourthEnd = 0;
+      for (std::size_t i = 0; i < line.size() && fields.size() < 4;) {
+        if (separators.find(line[i]) != std::string::npos) {
+          ++i;
+          continue;
+        }
+        const std::size_t begin = i;
+        while (i < line.size() && separators.find(line[i]) == std::string::npos) ++i;
+        fields.push_back(std::string_view(line).substr(begin, i - begin));
+        fourthEnd = i;
+      }
+
+      // The padded form may look at the 64 bytes behind the line's start:
+      // give it field characters and separators there, which must not count.
+      std::string padded = line;
+      for (std::size_t i = 0; i < common::kLinePadding; ++i) {
+        padded += fieldCharacters[random() % fieldCharacters.size()];
+      }
+      padded[line.size() + random() % 64] = ' ';
+      const std::string_view paddedLine(padded.data(), line.size());
+
+      SCOPED_TRACE(::testing::PrintToString(line));
+      for (const auto& [form, text] : {std::pair{epd::LineBytes::Exact, std::string_view(line)},
+                                       std::pair{epd::LineBytes::Padded, paddedLine}}) {
+        SCOPED_TRACE(form == epd::LineBytes::Exact ? "exact" : "padded");
+        epd::EpdRecord record{"stale", "stale", "stale", "stale", "stale"};
+        epd::splitFields(text, record, form);
+        ASSERT_EQ(epd::placementField(text, form), fields.size() < 4 ? "" : fields[0]);
+        if (fields.size() < 4) {
+          ASSERT_TRUE(record.T1.empty() && record.T2.empty() && record.T3.empty() && record.T4.empty() &&
+                      record.further.empty());
+          continue;
+        }
+        ASSERT_EQ(record.T1, fields[0]);
+        ASSERT_EQ(record.T2, fields[1]);
+        ASSERT_EQ(record.T3, fields[2]);
+        ASSERT_EQ(record.T4, fields[3]);
+        ASSERT_EQ(record.further, std::string_view(line).substr(fourthEnd));
+        // The views must point into the line itself.
+        ASSERT_EQ(record.T1.data() - text.data(), fields[0].data() - line.data());
+        ASSERT_EQ(record.further.data(), text.data() + fourthEnd);
+      }
+    }
+  }
+}
+
 // A board holding each text of `runs` square by square from its index on;
 // every other square 0.
 epd::Board boardWith(std::initializer_list<std::pair<int, std::string_view>> runs) {
@@ -191,6 +255,29 @@ TEST(PawnBalanceDifference, AgreesWithAPlainCountAtEveryOffset) {
       }
       SCOPED_TRACE(T);
       ASSERT_EQ(Quorley::pawnBalanceDifference(T), white > black ? white - black : black - white);
+    }
+  }
+}
+
+// A placement of a read line may be looked at 64 characters at a time past
+// its end: the pawns there, and those of a placement longer than 64, must be
+// counted exactly as a plain count does.
+TEST(PawnBalanceDifference, APaddedPlacementCountsOnlyItsOwnPawns) {
+  const std::string alphabet = "PPpp\xD0\xF0Q1/\x00 \x7F"s;
+  std::mt19937 random(8);
+  for (std::size_t length = 0; length <= 150; ++length) {
+    for (int round = 0; round < 20; ++round) {
+      std::string padded;
+      for (std::size_t i = 0; i < length + common::kLinePadding; ++i) padded += alphabet[random() % alphabet.size()];
+      const std::string_view T(padded.data(), length);
+      std::int64_t white = 0, black = 0;
+      for (char c : T) {
+        white += c == 'P';
+        black += c == 'p';
+      }
+      SCOPED_TRACE(padded);
+      ASSERT_EQ(Quorley::pawnBalanceDifference(T, epd::LineBytes::Padded),
+                white > black ? white - black : black - white);
     }
   }
 }

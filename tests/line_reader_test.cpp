@@ -210,6 +210,48 @@ TEST(LineReader, CountsAcrossGroupsAndBlocks) {
   }
 }
 
+// Inputs of many lines, read in blocks large enough for the line ends to be
+// taken 64 bytes at a time: line ends on both sides of every 64-byte step,
+// CR LF pairs split by a step or a block, runs of line ends, long lines.
+TEST(LineReader, MixedLineEndsOverManyBlocks) {
+  std::mt19937 random(4711);
+  const char lineEnds[] = {'\r', '\n'};
+  const std::size_t blockSizes[] = {61, 64, 127, 128, 200, 1000, common::LineReader::kDefaultBlockSize};
+  for (int round = 0; round < 60; ++round) {
+    // From lines of a few bytes to lines of a few hundred.
+    const unsigned lineEndChance = 1 + random() % 300;
+    std::string input(random() % 6000, 'x');
+    for (char& c : input) {
+      if (random() % lineEndChance == 0) c = lineEnds[random() % 2];
+    }
+    const Lines expected = splitByRule(input);
+    const TempFile file(input);
+    for (std::size_t blockSize : blockSizes) {
+      SCOPED_TRACE("input #" + std::to_string(round) + ", block size " + std::to_string(blockSize));
+      EXPECT_EQ(readLines(file.path(), blockSize), expected);
+      for (std::size_t taken : {std::size_t{0}, expected.size() / 3, expected.size()}) {
+        expectCountAfter(file.path(), blockSize, taken, expected.size());
+      }
+    }
+  }
+}
+
+// A CR as the last byte of a block, after a first line of every length so
+// that the 64-byte steps meet the block's end at every offset: the byte
+// behind the CR, in the next block, decides whether it ends one line or two.
+TEST(LineReader, ACrEndingABlockWaitsForTheNextByte) {
+  constexpr std::size_t kBlock = 1000;
+  for (std::size_t first = 0; first <= 70; ++first) {
+    for (const std::string behind : {"\ny", "y"}) {
+      const std::string second(kBlock - 2 - first, 'x');
+      const TempFile file(std::string(first, 'x') + "\n" + second + "\r" + behind);
+      SCOPED_TRACE("first line of " + std::to_string(first) + " bytes, then " + ::testing::PrintToString(behind));
+      EXPECT_EQ(readLines(file.path(), kBlock), (Lines{std::string(first, 'x'), second, "y"}));
+      expectCountAfter(file.path(), kBlock, 1, 3);
+    }
+  }
+}
+
 TEST(LineReader, DeliversEveryOtherByteUnchanged) {
   std::string bytes;
   for (int code = 0; code < 256; ++code) {
@@ -289,6 +331,35 @@ TEST(OutputWriter, EndsEveryLineWithCrLf) {
 
 // A buffer too small for CR LF must still take a line end without writing
 // past its end; the sanitizer build is what sees such a write.
+// A padded line is copied in fixed steps, past its end: what lies behind it
+// must never reach the file, whatever the line's length and wherever the
+// buffer's end falls.
+TEST(OutputWriter, WritesAPaddedLineAndNothingBehindIt) {
+  std::mt19937 random(99);
+  std::string behind(common::kLinePadding, '#');
+  std::string expected;
+  std::vector<std::string> lines;
+  for (std::size_t length = 0; length <= common::kLinePadding + 40; ++length) {
+    std::string line(length, ' ');
+    for (char& c : line) c = static_cast<char>('a' + random() % 26);
+    lines.push_back(line);
+    expected += line + "\r\n";
+  }
+  for (std::size_t bufferSize : {std::size_t{2}, std::size_t{7}, std::size_t{130}, std::size_t{1000},
+                                 common::OutputWriter::kDefaultBufferSize}) {
+    SCOPED_TRACE("buffer size " + std::to_string(bufferSize));
+    const TempFile file;
+    common::OutputWriter writer(bufferSize);
+    ASSERT_EQ(writer.create(file.path()).kind, common::StopKind::None);
+    for (const std::string& line : lines) {
+      const std::string padded = line + behind;
+      writer.writeLine(std::string_view(padded.data(), line.size()), common::LineBytes::Padded);
+    }
+    writer.close();
+    EXPECT_EQ(file.bytes(), expected);
+  }
+}
+
 TEST(OutputWriter, ABufferSmallerThanALineEndStaysInsideIt) {
   for (std::size_t bufferSize : {std::size_t{0}, std::size_t{1}}) {
     SCOPED_TRACE("buffer size " + std::to_string(bufferSize));

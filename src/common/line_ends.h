@@ -12,11 +12,11 @@ namespace common {
 /// says whether the byte just before `bytes` was a CR, so that a pair split
 /// between two blocks counts once too; on return it says whether the last
 /// byte of `bytes` was a CR, and is unchanged when `bytes` is empty.
-/// On x86-64 this takes 64 bytes at a time with SSE2.
+/// It takes 64 bytes at a time.
 std::int64_t countLineEnds(std::string_view bytes, bool& afterCr);
 
-/// The same count in portable C++, a byte at a time: what other processors
-/// use, and what the tests hold the wide count to.
+/// The same count a byte at a time: what the tests hold the wide count to,
+/// and what takes the last bytes of a block.
 std::int64_t countLineEndsPlain(std::string_view bytes, bool& afterCr);
 
 }  // namespace common

@@ -33,10 +33,10 @@ Status LineReader::open(const std::string& path) {
   inode_ = info.st_ino;
   if (!buffer_) {
     capacity_ = blockSize_;
-    buffer_ = std::make_unique<char[]>(capacity_);
+    buffer_ = std::make_unique<char[]>(capacity_ + kPadding);
   }
-  begin_ = scanned_ = end_ = 0;
-  crKnown_ = false;
+  begin_ = scanned_ = end_ = chunk_ = 0;
+  ends_ = 0;
   endOfFile_ = false;
   return Status::ok();
 }
@@ -51,13 +51,12 @@ bool LineReader::fill() {
   }
   if (end_ == capacity_) {
     // The line in hand fills the buffer: make room for the rest of it.
-    auto larger = std::make_unique<char[]>(capacity_ * 2);
+    auto larger = std::make_unique<char[]>(capacity_ * 2 + kPadding);
     std::memcpy(larger.get(), data, end_);
     buffer_ = std::move(larger);
     capacity_ *= 2;
     data = buffer_.get();
   }
-  crKnown_ = false;
   for (;;) {
     ssize_t got = ::read(fd_, data + end_, capacity_ - end_);
     if (got > 0) {
@@ -72,20 +71,17 @@ bool LineReader::fill() {
   }
 }
 
-bool LineReader::next(std::string_view& line) {
+bool LineReader::nextSlowly(std::string_view& line) {
+  const bool found = takeLine(line);
+  chunk_ = begin_;
+  ends_ = begin_ + kChunk <= end_ ? equalBits64(buffer_.get() + begin_, '\n', '\r') : 0;
+  return found;
+}
+
+bool LineReader::takeLine(std::string_view& line) {
   for (;;) {
     const char* data = buffer_.get();
-    const std::size_t from = begin_ + scanned_;
-    // The CR search runs ahead over many lines, so that a file of LF line ends
-    // costs one memchr per line and not two.
-    if (!crKnown_ || nextCr_ < from) {
-      const void* cr = std::memchr(data + from, '\r', end_ - from);
-      nextCr_ = cr ? static_cast<const char*>(cr) - data : end_;
-      crKnown_ = true;
-    }
-    const void* lf = std::memchr(data + from, '\n', nextCr_ - from);
-    const std::size_t stop = lf ? static_cast<const char*>(lf) - data : nextCr_;
-
+    const std::size_t stop = findLineEnd(data + begin_ + scanned_, data + end_) - data;
     if (stop == end_) {
       scanned_ = end_ - begin_;
       if (fill()) continue;
@@ -123,6 +119,8 @@ std::int64_t LineReader::countRemainingLines() {
     begin_ = end_;
   } while (fill());
   scanned_ = 0;
+  chunk_ = end_;
+  ends_ = 0;
   return count + (openLine ? 1 : 0);
 }
 

@@ -25,7 +25,7 @@ Status OutputWriter::create(std::string name) {
   name_ = std::move(name);
   fd_ = fd;
   used_ = 0;
-  if (!buffer_) buffer_ = std::make_unique<char[]>(capacity_);
+  if (!buffer_) buffer_ = std::make_unique<char[]>(capacity_ + kLinePadding);
   return Status::ok();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/failure.h"
+#include "common/line_bytes.h"
 
 namespace common {
 
@@ -47,6 +48,20 @@ class OutputWriter {
     endLine();
   }
 
+  /// As writeLine(text). A padded line that fits is copied in fixed steps
+  /// of kLinePadding bytes, some of them past its end, which spares the
+  /// copy's branches on a length that differs from line to line.
+  void writeLine(std::string_view text, LineBytes bytes) {
+    if (bytes == LineBytes::Padded && text.size() <= kLinePadding && text.size() <= capacity_ - used_) {
+      char* to = buffer_.get() + used_;
+      for (std::size_t at = 0; at < kLinePadding; at += 16) std::memcpy(to + at, text.data() + at, 16);
+      used_ += text.size();
+      endLine();
+      return;
+    }
+    writeLine(text);
+  }
+
   /// Writes out what is held and releases the file. Throws UnexpectedFailure
   /// when any write or the close fails, so that lost lines never pass as a
   /// finished run.
@@ -63,7 +78,7 @@ class OutputWriter {
   int fd_ = -1;
   std::size_t capacity_;
   std::size_t used_ = 0;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> buffer_;  // capacity_ bytes, then kLinePadding more
 };
 
 }  // namespace common

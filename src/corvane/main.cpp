@@ -31,7 +31,6 @@ Status readInput(common::Run& run) {
   std::int64_t& numout1 = run.counts[0];
   std::int64_t& changeCounter = run.counts[1];
   epd::EpdRecord record;
-  std::string TN;
   epd::Board A{};
 
   while (epd::readInputLine(run)) {
@@ -40,14 +39,14 @@ Status readInput(common::Run& run) {
       fout1.endLine();
       continue;
     }
-    epd::splitFields(Lcurr, record);
+    epd::splitFields(Lcurr, record, common::LineBytes::Padded);
     ++run.numin;
     if (record.T4 == "-") {
-      fout1.writeLine(Lcurr);
+      fout1.writeLine(Lcurr, common::LineBytes::Padded);
       ++numout1;
       continue;
     }
-    A.fill(0);
+    epd::clearBoard(A);
     epd::decodeBoard(record.T1, A);
     // A line of one to three fields has no side to move to look at.
     if (record.T2.empty()) return Status::stop(StopKind::StringIndex);
@@ -56,20 +55,20 @@ Status readInput(common::Run& run) {
       case Verdict::InvalidSquare:
         return Status::stop(StopKind::InvalidLine);
       case Verdict::Genuine:
-        fout1.writeLine(Lcurr);
+        fout1.writeLine(Lcurr, common::LineBytes::Padded);
         ++numout1;
         break;
       case Verdict::False:
-        epd::buildTN(record, TN);
         for (std::string_view part : {record.T1, std::string_view(" "), record.T2, std::string_view(" "),
                                       record.T3, std::string_view(" -")}) {
           fout1.append(part);
         }
-        fout1.writeLine(TN);
+        epd::appendTN(record, fout1);
+        fout1.endLine();
         ++numout1;
         fout2.append("\nInput Line Number: ");
         fout2.writeLine(common::Decimal(run.inputLineCounter));
-        fout2.writeLine(Lcurr);
+        fout2.writeLine(Lcurr, common::LineBytes::Padded);
         fout2.endLine();
         ++changeCounter;
         break;

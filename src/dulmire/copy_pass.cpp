@@ -13,7 +13,7 @@ void copyPass(common::LineReader& inputFile, std::int64_t lineCount, std::span<c
   for (std::size_t i = 0;; i = (i + 1) % fout.size()) {
     for (std::int64_t j = 0; j < end_num; ++j) {
       if (!inputFile.next(Lcurr)) return;
-      fout[i].writeLine(Lcurr);
+      fout[i].writeLine(Lcurr, common::LineBytes::Padded);
     }
   }
 }

@@ -36,11 +36,11 @@ Status readInput(common::Run& run) {
     }
     ++run.numin;
     // A line of one to three fields has no placement and so no pawns.
-    if (hasTripledPawns(epd::placementField(Lcurr))) {
-      fout1.writeLine(Lcurr);
+    if (hasTripledPawns(epd::placementField(Lcurr, common::LineBytes::Padded))) {
+      fout1.writeLine(Lcurr, common::LineBytes::Padded);
       ++numout1;
     } else {
-      fout2.writeLine(Lcurr);
+      fout2.writeLine(Lcurr, common::LineBytes::Padded);
       ++numout2;
     }
   }

@@ -5,9 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#endif
+#include "common/simd.h"
 
 namespace Halvine {
 namespace {
@@ -43,7 +41,7 @@ constexpr std::array<Step, 256> kSteps = [] {
   return steps;
 }();
 
-#if defined(__SSE2__) && defined(__x86_64__)
+#if EPD_SSE2
 // Sixteen characters at a time, since every record's placement passes
 // through here: each character's square is where the chunk starts plus the
 // advances before it, a prefix sum of four shifted adds, so no character
@@ -115,7 +113,7 @@ bool hasTripledPawnsSixteenAtATime(std::string_view T1) {
 }  // namespace
 
 bool hasTripledPawns(std::string_view T1) {
-#if defined(__SSE2__) && defined(__x86_64__)
+#if EPD_SSE2
   if (T1.size() >= 16) return hasTripledPawnsSixteenAtATime(T1);
 #endif
   return detail::hasTripledPawnsPlain(T1);

@@ -42,13 +42,13 @@ Status readInput(common::Run& run) {
     // Every line counts as a record here, blank and short ones included.
     ++numRecords;
     const std::string_view L = run.Lcurr;
-    const std::string_view T = epd::placementField(L);
+    const std::string_view T = epd::placementField(L, common::LineBytes::Padded);
     if (T.empty()) continue;
-    if (pawnBalanceDifference(T) >= iminPawnDifference) {
-      fout.writeLine(L);
+    if (pawnBalanceDifference(T, common::LineBytes::Padded) >= iminPawnDifference) {
+      fout.writeLine(L, common::LineBytes::Padded);
       ++keepCount1;
     } else {
-      fout2.writeLine(L);
+      fout2.writeLine(L, common::LineBytes::Padded);
       ++keepCount2;
     }
   }

@@ -1,56 +1,62 @@
 #include "quorley/pawn_difference.h"
 
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#endif
+#include "common/simd.h"
 
 namespace Quorley {
 namespace {
 
-#if defined(__SSE2__) && defined(__x86_64__)
-// Sixteen characters at a time, since every record's placement passes
-// through here. A placement of fewer than sixteen characters is left to the
-// plain loop: nothing may be read beyond its end.
-void countSixteenAtATime(std::string_view T, std::int64_t& whitePawns, std::int64_t& blackPawns) {
-  // kKeep + k holds 16 - k zeros, then k bytes of 1.
-  alignas(16) static constexpr unsigned char kKeep[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                          1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  const __m128i kWhite = _mm_set1_epi8('P');
-  const __m128i kBlack = _mm_set1_epi8('p');
-  const __m128i kZero = _mm_setzero_si128();
-  __m128i white = kZero;  // two 64-bit sums
-  __m128i black = kZero;
-  auto count = [&](const char* at, __m128i keep) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    white = _mm_add_epi64(white, _mm_sad_epu8(_mm_and_si128(_mm_cmpeq_epi8(chunk, kWhite), keep), kZero));
-    black = _mm_add_epi64(black, _mm_sad_epu8(_mm_and_si128(_mm_cmpeq_epi8(chunk, kBlack), keep), kZero));
-  };
-  const __m128i all = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16));
-  std::size_t i = 0;
-  for (; i + 16 <= T.size(); i += 16) count(T.data() + i, all);
-  // The last sixteen characters, keeping only those not counted yet.
-  if (const std::size_t left = T.size() - i; left > 0) {
-    count(T.data() + T.size() - 16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + left)));
+static_assert(common::kLinePadding >= 64);
+
+struct PawnMasks {
+  std::uint64_t white = 0;
+  std::uint64_t black = 0;
+};
+
+// The "P" and "p" among the 64 characters from `at`.
+PawnMasks pawnMasks64(const char* at) { return {common::equalBits64(at, 'P'), common::equalBits64(at, 'p')}; }
+
+// The "P" and "p" among the `size` characters from `at`, fewer than 64 but
+// at least sixteen, loaded in steps of sixteen inside them: the last,
+// partial sixteen are read as the sixteen that end the text.
+PawnMasks pawnMasksWithin(const char* at, std::size_t size) {
+  PawnMasks masks;
+  const std::size_t whole = size / 16;
+  for (std::size_t k = 0; k < whole; ++k) {
+    masks.white |= static_cast<std::uint64_t>(common::equalBits16(at + 16 * k, 'P', 'P')) << (16 * k);
+    masks.black |= static_cast<std::uint64_t>(common::equalBits16(at + 16 * k, 'p', 'p')) << (16 * k);
   }
-  whitePawns = _mm_cvtsi128_si64(white) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(white, white));
-  blackPawns = _mm_cvtsi128_si64(black) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(black, black));
+  if (const std::size_t left = size % 16; left > 0) {
+    const char* tail = at + size - 16;
+    masks.white |= static_cast<std::uint64_t>(common::equalBits16(tail, 'P', 'P') >> (16 - left)) << (16 * whole);
+    masks.black |= static_cast<std::uint64_t>(common::equalBits16(tail, 'p', 'p') >> (16 - left)) << (16 * whole);
+  }
+  return masks;
 }
-#endif
 
 }  // namespace
 
-std::int64_t pawnBalanceDifference(std::string_view T) {
+std::int64_t pawnBalanceDifference(std::string_view T, epd::LineBytes bytes) {
   std::int64_t whitePawns = 0;
   std::int64_t blackPawns = 0;
-#if defined(__SSE2__) && defined(__x86_64__)
-  if (T.size() >= 16) {
-    countSixteenAtATime(T, whitePawns, blackPawns);
-    T = {};
+  const char* at = T.data();
+  std::size_t left = T.size();
+  for (; left >= 64; at += 64, left -= 64) {
+    const PawnMasks masks = pawnMasks64(at);
+    whitePawns += common::countBits(masks.white);
+    blackPawns += common::countBits(masks.black);
   }
-#endif
-  for (char j : T) {
-    whitePawns += j == 'P';
-    blackPawns += j == 'p';
+  if (bytes == epd::LineBytes::Padded || left >= 16) {
+    // The placement of a read line is counted here in one step, without a
+    // loop whose length depends on the placement.
+    const PawnMasks masks = bytes == epd::LineBytes::Padded ? pawnMasks64(at) : pawnMasksWithin(at, left);
+    const std::uint64_t inside = (std::uint64_t{1} << left) - 1;
+    whitePawns += common::countBits(masks.white & inside);
+    blackPawns += common::countBits(masks.black & inside);
+  } else {
+    for (; left > 0; ++at, --left) {
+      whitePawns += *at == 'P';
+      blackPawns += *at == 'p';
+    }
   }
   return whitePawns > blackPawns ? whitePawns - blackPawns : blackPawns - whitePawns;
 }

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "epd/fields.h"
+
 namespace Quorley {
 
 /// The absolute difference between the "P" and the "p" in the placement
 /// field `T`, read as plain text without any validation.
-std::int64_t pawnBalanceDifference(std::string_view T);
+/// A padded placement is counted the quicker, 64 characters at once.
+std::int64_t pawnBalanceDifference(std::string_view T, epd::LineBytes bytes = epd::LineBytes::Exact);
 
 }  // namespace Quorley
