@@ -318,4 +318,27 @@ TEST(FieldSplitter, AgreesWithAPlainSplitAtEveryOffset) {
   }
 }
 
+// A padded text is searched sixteen characters at a time past its end:
+// field characters behind it must not lengthen its last field, and
+// separators behind it must not matter either.
+TEST(FieldSplitter, APaddedTextSplitsAsAnExactOne) {
+  const std::string alphabet = "aP/1 \t\f\v\x00\xA0"s;
+  std::mt19937 random(12);
+  for (std::size_t length = 0; length <= 70; ++length) {
+    for (int round = 0; round < 40; ++round) {
+      std::string padded;
+      for (std::size_t i = 0; i < length + common::kLinePadding; ++i) padded += alphabet[random() % alphabet.size()];
+      const std::string_view text(padded.data(), length);
+      std::vector<std::string_view> exact, fromPadded;
+      epd::FieldSplitter exactData(text);
+      for (std::string_view next; exactData.next(next);) exact.push_back(next);
+      epd::FieldSplitter paddedData(text, epd::LineBytes::Padded);
+      for (std::string_view next; paddedData.next(next);) fromPadded.push_back(next);
+      SCOPED_TRACE(::testing::PrintToString(padded));
+      ASSERT_EQ(fromPadded, exact);
+      ASSERT_EQ(paddedData.rest(), exactData.rest());
+    }
+  }
+}
+
 }  // namespace

@@ -48,18 +48,22 @@ class OutputWriter {
     endLine();
   }
 
-  /// As writeLine(text). A padded line that fits is copied in fixed steps
-  /// of kLinePadding bytes, some of them past its end, which spares the
-  /// copy's branches on a length that differs from line to line.
-  void writeLine(std::string_view text, LineBytes bytes) {
+  /// As append(text). A padded text that fits is copied in fixed steps of
+  /// kLinePadding bytes, some of them past its end, which spares the copy's
+  /// branches on a length that differs from line to line.
+  void append(std::string_view text, LineBytes bytes) {
     if (bytes == LineBytes::Padded && text.size() <= kLinePadding && text.size() <= capacity_ - used_) {
       char* to = buffer_.get() + used_;
       for (std::size_t at = 0; at < kLinePadding; at += 16) std::memcpy(to + at, text.data() + at, 16);
       used_ += text.size();
-      endLine();
       return;
     }
-    writeLine(text);
+    append(text);
+  }
+
+  void writeLine(std::string_view text, LineBytes bytes) {
+    append(text, bytes);
+    endLine();
   }
 
   /// Writes out what is held and releases the file. Throws UnexpectedFailure

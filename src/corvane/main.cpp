@@ -59,11 +59,13 @@ Status readInput(common::Run& run) {
         ++numout1;
         break;
       case Verdict::False:
-        for (std::string_view part : {record.T1, std::string_view(" "), record.T2, std::string_view(" "),
-                                      record.T3, std::string_view(" -")}) {
-          fout1.append(part);
-        }
-        epd::appendTN(record, fout1);
+        fout1.append(record.T1, common::LineBytes::Padded);
+        fout1.append(" ");
+        fout1.append(record.T2, common::LineBytes::Padded);
+        fout1.append(" ");
+        fout1.append(record.T3, common::LineBytes::Padded);
+        fout1.append(" -");
+        epd::appendTN(record, fout1, common::LineBytes::Padded);
         fout1.endLine();
         ++numout1;
         fout2.append("\nInput Line Number: ");
