@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     const char* from = inBuffer;
     const char* const end = inBuffer + got;
     while (from < end) {
-      const auto* lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
+      const auto* lf =
+          static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
       if (!lf) {
         append(from, static_cast<std::size_t>(end - from));
         openLine = true;

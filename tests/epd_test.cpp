@@ -268,7 +268,8 @@ TEST(PawnBalanceDifference, APaddedPlacementCountsOnlyItsOwnPawns) {
   for (std::size_t length = 0; length <= 150; ++length) {
     for (int round = 0; round < 20; ++round) {
       std::string padded;
-      for (std::size_t i = 0; i < length + common::kLinePadding; ++i) padded += alphabet[random() % alphabet.size()];
+      for (std::size_t i = 0; i < length + common::kLinePadding; ++i)
+        padded += alphabet[random() % alphabet.size()];
       const std::string_view T(padded.data(), length);
       std::int64_t white = 0, black = 0;
       for (char c : T) {
@@ -327,7 +328,8 @@ TEST(FieldSplitter, APaddedTextSplitsAsAnExactOne) {
   for (std::size_t length = 0; length <= 70; ++length) {
     for (int round = 0; round < 40; ++round) {
       std::string padded;
-      for (std::size_t i = 0; i < length + common::kLinePadding; ++i) padded += alphabet[random() % alphabet.size()];
+      for (std::size_t i = 0; i < length + common::kLinePadding; ++i)
+        padded += alphabet[random() % alphabet.size()];
       const std::string_view text(padded.data(), length);
       std::vector<std::string_view> exact, fromPadded;
       epd::FieldSplitter exactData(text);

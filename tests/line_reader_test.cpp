@@ -245,7 +245,8 @@ TEST(LineReader, ACrEndingABlockWaitsForTheNextByte) {
     for (const std::string behind : {"\ny", "y"}) {
       const std::string second(kBlock - 2 - first, 'x');
       const TempFile file(std::string(first, 'x') + "\n" + second + "\r" + behind);
-      SCOPED_TRACE("first line of " + std::to_string(first) + " bytes, then " + ::testing::PrintToString(behind));
+      SCOPED_TRACE("first line of " + std::to_string(first) + " bytes, then " +
+                   ::testing::PrintToString(behind));
       EXPECT_EQ(readLines(file.path(), kBlock), (Lines{std::string(first, 'x'), second, "y"}));
       expectCountAfter(file.path(), kBlock, 1, 3);
     }

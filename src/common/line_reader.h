@@ -76,7 +76,8 @@ class LineReader {
   // The first LF or CR from `at`, or `end`.
   static const char* findLineEnd(const char* at, const char* end) {
     for (; end - at >= 16; at += 16) {
-      if (const std::uint32_t found = equalBits16(at, '\n', '\r'); found != 0) return at + __builtin_ctz(found);
+      if (const std::uint32_t found = equalBits16(at, '\n', '\r'); found != 0)
+        return at + __builtin_ctz(found);
     }
     while (at != end && *at != '\n' && *at != '\r') ++at;
     return at;

@@ -4,6 +4,7 @@
 // plain loops do the same.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__) && defined(__x86_64__) && !defined(PLAIN_CXX)
@@ -20,7 +21,8 @@ namespace common {
 inline std::uint32_t equalBits16(const char* at, char a, char b) {
 #if EPD_SSE2
   const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(a)), _mm_cmpeq_epi8(chunk, _mm_set1_epi8(b)));
+  const __m128i found =
+      _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(a)), _mm_cmpeq_epi8(chunk, _mm_set1_epi8(b)));
   return static_cast<std::uint32_t>(_mm_movemask_epi8(found));
 #else
   std::uint32_t bits = 0;
@@ -39,12 +41,32 @@ inline int countBits(std::uint64_t bits) {
   return static_cast<int>((bits * 0x0101010101010101) >> 56);               // of all 64
 }
 
+/// The mask of the 64 bytes from `at`, all readable, that `bits16` gives
+/// sixteen bytes at a time.
+template <class Bits16>
+std::uint64_t bits64(const char* at, Bits16 bits16) {
+  return static_cast<std::uint64_t>(bits16(at)) | static_cast<std::uint64_t>(bits16(at + 16)) << 16 |
+         static_cast<std::uint64_t>(bits16(at + 32)) << 32 |
+         static_cast<std::uint64_t>(bits16(at + 48)) << 48;
+}
+
+/// As bits64, for the `size` bytes from `at`, at least sixteen and fewer
+/// than 64, when nothing behind them may be read: the last, partial sixteen
+/// are read as the sixteen that end them. The bits from `size` on are 0.
+template <class Bits16>
+std::uint64_t bitsWithin(const char* at, std::size_t size, Bits16 bits16) {
+  const std::size_t whole = size / 16;
+  std::uint64_t mask = 0;
+  for (std::size_t k = 0; k < whole; ++k) mask |= static_cast<std::uint64_t>(bits16(at + 16 * k)) << (16 * k);
+  if (const std::size_t left = size % 16; left > 0) {
+    mask |= static_cast<std::uint64_t>(bits16(at + size - 16) >> (16 - left)) << (16 * whole);
+  }
+  return mask;
+}
+
 /// As equalBits16, for the 64 bytes from `at`.
 inline std::uint64_t equalBits64(const char* at, char a, char b) {
-  return static_cast<std::uint64_t>(equalBits16(at, a, b)) |
-         static_cast<std::uint64_t>(equalBits16(at + 16, a, b)) << 16 |
-         static_cast<std::uint64_t>(equalBits16(at + 32, a, b)) << 32 |
-         static_cast<std::uint64_t>(equalBits16(at + 48, a, b)) << 48;
+  return bits64(at, [a, b](const char* sixteen) { return equalBits16(sixteen, a, b); });
 }
 
 inline std::uint64_t equalBits64(const char* at, char c) { return equalBits64(at, c, c); }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/simd.h"
+
 namespace epd {
 namespace {
 
@@ -9,28 +11,14 @@ constexpr std::size_t kWindow = 64;
 static_assert(common::kLinePadding >= kWindow);
 
 // Bit i is set when Lcurr[i] is a separator, for the first 64 characters of
-// the line. A shorter line reads as if blanks followed it, so that its last
-// field ends inside the mask. An exact line of fewer than 64 characters, at
-// least sixteen, is loaded in steps inside it: the last, partial sixteen are
-// read as the sixteen that end the line.
+// a padded line or one of at least sixteen. A shorter line reads as if blanks
+// followed it, so that its last field ends inside the mask.
 std::uint64_t separatorMask(std::string_view Lcurr, LineBytes bytes) {
   const char* data = Lcurr.data();
   const std::size_t size = Lcurr.size();
-  std::uint64_t mask = 0;
-  if (bytes == LineBytes::Padded || size >= kWindow) {
-    for (std::size_t k = 0; k < kWindow / 16; ++k) {
-      mask |= static_cast<std::uint64_t>(separatorBits16(data + 16 * k)) << (16 * k);
-    }
-  } else {
-    const std::size_t whole = size / 16;
-    for (std::size_t k = 0; k < whole; ++k) {
-      mask |= static_cast<std::uint64_t>(separatorBits16(data + 16 * k)) << (16 * k);
-    }
-    if (const std::size_t left = size % 16; left > 0) {
-      const std::uint32_t tail = separatorBits16(data + size - 16) >> (16 - left);
-      mask |= static_cast<std::uint64_t>(tail) << (16 * whole);
-    }
-  }
+  std::uint64_t mask = bytes == LineBytes::Padded || size >= kWindow
+                           ? common::bits64(data, separatorBits16)
+                           : common::bitsWithin(data, size, separatorBits16);
   // Without a branch: whether a line is shorter than 64 is hard to predict.
   const std::uint64_t shorter = size < kWindow;
   mask |= (~std::uint64_t{0} << (size % kWindow)) & (0 - shorter);

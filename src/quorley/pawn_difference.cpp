@@ -12,25 +12,18 @@ struct PawnMasks {
   std::uint64_t black = 0;
 };
 
-// The "P" and "p" among the 64 characters from `at`.
-PawnMasks pawnMasks64(const char* at) { return {common::equalBits64(at, 'P'), common::equalBits64(at, 'p')}; }
+std::uint32_t whiteBits16(const char* at) { return common::equalBits16(at, 'P', 'P'); }
+std::uint32_t blackBits16(const char* at) { return common::equalBits16(at, 'p', 'p'); }
 
-// The "P" and "p" among the `size` characters from `at`, fewer than 64 but
-// at least sixteen, loaded in steps of sixteen inside them: the last,
-// partial sixteen are read as the sixteen that end the text.
+// The "P" and "p" among the 64 characters from `at`.
+PawnMasks pawnMasks64(const char* at) {
+  return {common::bits64(at, whiteBits16), common::bits64(at, blackBits16)};
+}
+
+// The same among the `size` characters from `at`, fewer than 64 but at least
+// sixteen, when nothing behind them may be read.
 PawnMasks pawnMasksWithin(const char* at, std::size_t size) {
-  PawnMasks masks;
-  const std::size_t whole = size / 16;
-  for (std::size_t k = 0; k < whole; ++k) {
-    masks.white |= static_cast<std::uint64_t>(common::equalBits16(at + 16 * k, 'P', 'P')) << (16 * k);
-    masks.black |= static_cast<std::uint64_t>(common::equalBits16(at + 16 * k, 'p', 'p')) << (16 * k);
-  }
-  if (const std::size_t left = size % 16; left > 0) {
-    const char* tail = at + size - 16;
-    masks.white |= static_cast<std::uint64_t>(common::equalBits16(tail, 'P', 'P') >> (16 - left)) << (16 * whole);
-    masks.black |= static_cast<std::uint64_t>(common::equalBits16(tail, 'p', 'p') >> (16 - left)) << (16 * whole);
-  }
-  return masks;
+  return {common::bitsWithin(at, size, whiteBits16), common::bitsWithin(at, size, blackBits16)};
 }
 
 }  // namespace
