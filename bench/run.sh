@@ -178,10 +178,13 @@ if [[ -n $(tail -c 1 "$input") ]]; then input_lf_lines=$((input_lf_lines + 1)); 
 # p / q in hundredths, rounded
 ratio() { echo $((($1 * 100 + $2 / 2) / ($2 > 0 ? $2 : 1))); }
 
-declare -A prog_median ratio_median dd_ratio_median peak_kib
+# The smallest of a set of microsecond figures.
+smallest() { printf '%s\n' "$@" | sort -n | head -n 1; }
+
+declare -A prog_median ratio_median best_ratio dd_ratio_median peak_kib
 all_copy_us=() all_cat_us=() all_dd_us=()
 for name in "${programs[@]}"; do
-    prog_us=() ratios=() dd_ratios=() peak=0
+    prog_us=() copy_us=() ratios=() dd_ratios=() peak=0
     for ((round = 1; round <= rounds; round++)); do
         if ((round % 2)); then order=("$name" copy cat dd); else order=(dd cat copy "$name"); fi
         for run in "${order[@]}"; do
@@ -194,6 +197,7 @@ for name in "${programs[@]}"; do
             esac
         done
         prog_us+=("$p")
+        copy_us+=("$l")
         all_copy_us+=("$l")
         all_cat_us+=("$c")
         all_dd_us+=("$d")
@@ -205,6 +209,9 @@ for name in "${programs[@]}"; do
     done
     prog_median[$name]=$(median "${prog_us[@]}")
     ratio_median[$name]=$(median "${ratios[@]}")
+    # On a machine whose speed drifts from run to run, the fastest runs are
+    # the least disturbed: their ratio is the steadier figure.
+    best_ratio[$name]=$(ratio "$(smallest "${prog_us[@]}")" "$(smallest "${copy_us[@]}")")
     dd_ratio_median[$name]=$(median "${dd_ratios[@]}")
     peak_kib[$name]=$peak
 done
@@ -227,10 +234,10 @@ echo
 echo "input $size bytes, $rounds rounds; line copy median $(fmt_seconds "$(median "${all_copy_us[@]}")") s," \
     "cat median $(fmt_seconds "$(median "${all_cat_us[@]}")") s, dd median $(fmt_seconds "$(median "${all_dd_us[@]}")") s"
 echo
-printf '%-8s %10s %15s %13s %14s %18s\n' program median-s "ratio-to-copy" "ratio-to-dd" "peak-RSS-MiB" \
-    "RSS-MiB-at-1/16"
+printf '%-8s %10s %15s %13s %13s %14s %18s\n' program median-s "ratio-to-copy" "best-to-copy" "ratio-to-dd" \
+    "peak-RSS-MiB" "RSS-MiB-at-1/16"
 for name in "${programs[@]}"; do
-    printf '%-8s %10s %15s %13s %14s %18s\n' "$name" "$(fmt_seconds "${prog_median[$name]}")" \
-        "$(fmt_ratio "${ratio_median[$name]}")" "$(fmt_ratio "${dd_ratio_median[$name]}")" \
-        "$(fmt_mib "${peak_kib[$name]}")" "$(fmt_mib "${small_kib[$name]}")"
+    printf '%-8s %10s %15s %13s %13s %14s %18s\n' "$name" "$(fmt_seconds "${prog_median[$name]}")" \
+        "$(fmt_ratio "${ratio_median[$name]}")" "$(fmt_ratio "${best_ratio[$name]}")" \
+        "$(fmt_ratio "${dd_ratio_median[$name]}")" "$(fmt_mib "${peak_kib[$name]}")" "$(fmt_mib "${small_kib[$name]}")"
 done
