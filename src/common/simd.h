@@ -71,4 +71,41 @@ inline std::uint64_t equalBits64(const char* at, char a, char b) {
 
 inline std::uint64_t equalBits64(const char* at, char c) { return equalBits64(at, c, c); }
 
+struct EqualCounts {
+  int a = 0;
+  int b = 0;
+};
+
+/// How many of the first `size` of the 64 bytes from `at`, all readable,
+/// equal `a` and how many equal `b` (two different bytes).
+inline EqualCounts countEqual64(const char* at, std::size_t size, char a, char b) {
+#if EPD_SSE2
+  // A byte equal to `a` weighs 1, one equal to `b` 128, and the sums of
+  // sixteen bytes (SAD) add them up without a bit count: 64 bytes of weight
+  // 1 stay below 128.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(size));
+  __m128i sums = zero;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
+    const __m128i index = _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                       _mm_set1_epi8(static_cast<char>(16 * k)));
+    const __m128i inside = _mm_cmplt_epi8(index, limit);
+    const __m128i weights = _mm_or_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(a)), _mm_set1_epi8(1)),
+        _mm_and_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(b)), _mm_set1_epi8(static_cast<char>(128))));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(weights, inside), zero));
+  }
+  const int total = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+  return {total & 127, total >> 7};
+#else
+  EqualCounts counts;
+  for (std::size_t i = 0; i < size; ++i) {
+    counts.a += at[i] == a;
+    counts.b += at[i] == b;
+  }
+  return counts;
+#endif
+}
+
 }  // namespace common
