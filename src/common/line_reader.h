@@ -45,17 +45,27 @@ class LineReader {
       if (ends_ != 0) {
         const std::size_t stop = chunk_ + __builtin_ctzll(ends_);
         ends_ &= ends_ - 1;
-        if (stop < begin_) continue;  // the LF of a CR LF pair, taken with its CR
-        // A CR that is the last byte held waits for the byte behind it.
-        if (data[stop] == '\r' && stop + 1 == end_ && !endOfFile_) break;
+        if (data[stop] == '\r') {
+          // A CR that is the last byte held waits for the byte behind it.
+          if (stop + 1 == end_ && !endOfFile_) break;
+          if (stop + 1 < end_ && data[stop + 1] == '\n') {
+            // The pair's LF is taken with it: its bit is the next one, or
+            // bit 0 of the next mask.
+            if (stop + 1 < chunk_ + kChunk) ends_ &= ends_ - 1;
+            line = std::string_view(data + begin_, stop - begin_);
+            begin_ = stop + 2;
+            return true;
+          }
+        }
         line = std::string_view(data + begin_, stop - begin_);
         begin_ = stop + 1;
-        if (data[stop] == '\r' && begin_ < end_ && data[begin_] == '\n') ++begin_;
         return true;
       }
       if (chunk_ + 2 * kChunk > end_) break;
       chunk_ += kChunk;
       ends_ = equalBits64(data + chunk_, '\n', '\r');
+      // Only the LF of a pair whose CR ended the last mask lies before begin_.
+      ends_ &= ~static_cast<std::uint64_t>(begin_ > chunk_);
     }
     return nextSlowly(line);
   }
