@@ -53,8 +53,7 @@ class OutputWriter {
   /// branches on a length that differs from line to line.
   void append(std::string_view text, LineBytes bytes) {
     if (bytes == LineBytes::Padded && text.size() <= kLinePadding && text.size() <= capacity_ - used_) {
-      char* to = buffer_.get() + used_;
-      for (std::size_t at = 0; at < kLinePadding; at += 16) std::memcpy(to + at, text.data() + at, 16);
+      copyPadded(buffer_.get() + used_, text.data());
       used_ += text.size();
       return;
     }
@@ -62,6 +61,13 @@ class OutputWriter {
   }
 
   void writeLine(std::string_view text, LineBytes bytes) {
+    if (bytes == LineBytes::Padded && text.size() <= kLinePadding && text.size() + 2 <= capacity_ - used_) {
+      char* to = buffer_.get() + used_;
+      copyPadded(to, text.data());
+      std::memcpy(to + text.size(), "\r\n", 2);
+      used_ += text.size() + 2;
+      return;
+    }
     append(text, bytes);
     endLine();
   }
@@ -74,6 +80,11 @@ class OutputWriter {
   const std::string& name() const { return name_; }
 
  private:
+  // Copies kLinePadding bytes, into the buffer's room behind the text held.
+  static void copyPadded(char* to, const char* from) {
+    for (std::size_t at = 0; at < kLinePadding; at += 16) std::memcpy(to + at, from + at, 16);
+  }
+
   void appendLarge(std::string_view text);
   void flush();
   void writeAll(const char* data, std::size_t size);
