@@ -44,13 +44,13 @@ Status readInput(common::Run& run) {
     const std::string_view L = run.Lcurr;
     const std::string_view T = epd::placementField(L, common::LineBytes::Padded);
     if (T.empty()) continue;
-    if (pawnBalanceDifference(T, common::LineBytes::Padded) >= iminPawnDifference) {
-      fout.writeLine(L, common::LineBytes::Padded);
-      ++keepCount1;
-    } else {
-      fout2.writeLine(L, common::LineBytes::Padded);
-      ++keepCount2;
-    }
+    // The output is chosen by a selection, not a branch: a third of the
+    // records or so go one way, with no pattern to predict.
+    const bool kept = pawnBalanceDifference(T, common::LineBytes::Padded) >= iminPawnDifference;
+    common::OutputWriter& output = kept ? fout : fout2;
+    output.writeLine(L, common::LineBytes::Padded);
+    keepCount1 += kept;
+    keepCount2 += !kept;
   }
   return Status::ok();
 }
