@@ -115,4 +115,29 @@ TEST(HasTripledPawns, AgreesWithTheBoardOnRandomPlacements) {
   EXPECT_GT(notTripled, 5000);
 }
 
+// A padded placement of up to 64 characters is taken in four fixed steps,
+// reading past its end: the pawns standing there, on one file, must never
+// count, and an empty placement, which may point nowhere, has no pawns.
+TEST(HasTripledPawns, APaddedPlacementCountsOnlyItsOwnPawns) {
+  const std::string alphabet = "PPPPPpppppp1123456789/////0KnQbr\x00\x80\xD0\xF0\xFF -"s;
+  std::string behind;
+  while (behind.size() < common::kLinePadding) behind += "P7P7P7p7p7p7";
+  std::mt19937 random(29);
+  for (std::size_t length = 0; length <= 80; ++length) {
+    for (int round = 0; round < 200; ++round) {
+      std::string buffer;
+      for (std::size_t i = 0; i < length; ++i) buffer += alphabet[random() % alphabet.size()];
+      buffer += behind;
+      const std::string_view placement(buffer.data(), length);
+      SCOPED_TRACE(::testing::PrintToString(std::string(placement)));
+      ASSERT_EQ(Halvine::hasTripledPawns(placement, common::LineBytes::Padded), tripledOnTheBoard(placement));
+    }
+  }
+  EXPECT_FALSE(Halvine::hasTripledPawns(std::string_view(), common::LineBytes::Padded));
+  // Thirty-two 8s run 256 squares past a8: pawns there are far beyond h1,
+  // however a byte-wide square number would wrap.
+  const std::string farBeyond = std::string(32, '8') + "P7P7P" + behind;
+  EXPECT_FALSE(Halvine::hasTripledPawns(std::string_view(farBeyond.data(), 37), common::LineBytes::Padded));
+}
+
 }  // namespace

@@ -50,9 +50,10 @@ class OutputWriter {
 
   /// As append(text). A padded text that fits is copied in fixed steps of
   /// kLinePadding bytes, some of them past its end, which spares the copy's
-  /// branches on a length that differs from line to line.
+  /// branches on a length that differs from line to line; an empty one, which
+  /// may point nowhere, is left to the plain copy.
   void append(std::string_view text, LineBytes bytes) {
-    if (bytes == LineBytes::Padded && text.size() <= kLinePadding && text.size() <= capacity_ - used_) {
+    if (bytes == LineBytes::Padded && text.size() - 1 < kLinePadding && text.size() <= capacity_ - used_) {
       copyPadded(buffer_.get() + used_, text.data());
       used_ += text.size();
       return;
@@ -61,7 +62,8 @@ class OutputWriter {
   }
 
   void writeLine(std::string_view text, LineBytes bytes) {
-    if (bytes == LineBytes::Padded && text.size() <= kLinePadding && text.size() + 2 <= capacity_ - used_) {
+    if (bytes == LineBytes::Padded && text.size() - 1 < kLinePadding &&
+        text.size() + 2 <= capacity_ - used_) {
       char* to = buffer_.get() + used_;
       copyPadded(to, text.data());
       std::memcpy(to + text.size(), "\r\n", 2);

@@ -36,7 +36,7 @@ Status readInput(common::Run& run) {
     }
     ++run.numin;
     // A line of one to three fields has no placement and so no pawns.
-    if (hasTripledPawns(epd::placementField(Lcurr, common::LineBytes::Padded))) {
+    if (hasTripledPawns(epd::placementField(Lcurr, common::LineBytes::Padded), common::LineBytes::Padded)) {
       fout1.writeLine(Lcurr, common::LineBytes::Padded);
       ++numout1;
     } else {

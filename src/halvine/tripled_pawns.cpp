@@ -1,5 +1,6 @@
 #include "halvine/tripled_pawns.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -42,11 +43,53 @@ constexpr std::array<Step, 256> kSteps = [] {
 }();
 
 #if EPD_SSE2
+// Adds the pawns of `chunk`, sixteen characters of which the first stands on
+// `square`, to `perFile`, and returns how far the chunk moves on. Each
+// character's square is `square` plus the advances before it, a prefix sum of
+// four shifted adds, so no character waits for the one before it.
+[[gnu::always_inline]] inline int addChunk(__m128i chunk, int square, __m128i (&perFile)[8]) {
+  // A digit 1 to 8 advances by its value, "/" by nothing, anything else
+  // by one. `fromOne` is 0 to 7 for the digits and, unsigned, more for
+  // every other byte.
+  const __m128i fromOne = _mm_sub_epi8(chunk, _mm_set1_epi8('1'));
+  const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(fromOne, _mm_set1_epi8(7)), fromOne);
+  const __m128i isSlash = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('/'));  // -1 in each byte that is one
+  const __m128i advance =
+      _mm_add_epi8(_mm_add_epi8(_mm_and_si128(isDigit, fromOne), _mm_set1_epi8(1)), isSlash);
+  __m128i through = _mm_add_epi8(advance, _mm_slli_si128(advance, 1));
+  through = _mm_add_epi8(through, _mm_slli_si128(through, 2));
+  through = _mm_add_epi8(through, _mm_slli_si128(through, 4));
+  through = _mm_add_epi8(through, _mm_slli_si128(through, 8));
+  // With `square` at most 64, at most 64 + 16 * 8 = 192, so no byte wraps.
+  // Clearing the rank bits leaves the file of a square on the board, and 64
+  // or more, which matches no file, for one beyond h1.
+  const __m128i at = _mm_add_epi8(_mm_set1_epi8(static_cast<char>(square)), _mm_sub_epi8(through, advance));
+  const __m128i fileOrOff = _mm_and_si128(at, _mm_set1_epi8(static_cast<char>(0xC7)));
+  const __m128i pawn =
+      _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('P')), _mm_set1_epi8(kWhitePawn)),
+                   _mm_and_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('p')), _mm_set1_epi8(kBlackPawn)));
+  for (int file = 0; file < 8; ++file) {
+    const __m128i onFile = _mm_cmpeq_epi8(fileOrOff, _mm_set1_epi8(static_cast<char>(file)));
+    perFile[file] = _mm_add_epi8(perFile[file], _mm_and_si128(onFile, pawn));
+  }
+  return _mm_extract_epi16(through, 7) >> 8;
+}
+
+// Each half of a file's lanes sums to one byte, put in place for the file;
+// then the two halves are added.
+std::uint64_t packedCounts(const __m128i (&perFile)[8]) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i halves = zero;
+  for (int file = 0; file < 8; ++file) {
+    halves = _mm_or_si128(halves, _mm_slli_epi64(_mm_sad_epu8(perFile[file], zero), 8 * file));
+  }
+  const __m128i sum = _mm_add_epi64(halves, _mm_unpackhi_epi64(halves, halves));
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(sum));
+}
+
 // Sixteen characters at a time, since every record's placement passes
-// through here: each character's square is where the chunk starts plus the
-// advances before it, a prefix sum of four shifted adds, so no character
-// waits for the one before it. `T1` must hold at least sixteen characters;
-// nothing is read beyond its end.
+// through here. `T1` must hold at least sixteen characters; nothing is read
+// beyond its end.
 bool hasTripledPawnsSixteenAtATime(std::string_view T1) {
   assert(T1.size() >= 16);
   // kKeep + 16 - k holds k zeros, then 16 - k bytes of 0xFF.
@@ -71,50 +114,46 @@ bool hasTripledPawnsSixteenAtATime(std::string_view T1) {
       const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(T1.data() + T1.size() - 16));
       chunk = _mm_or_si128(_mm_and_si128(keep, last), _mm_andnot_si128(keep, _mm_set1_epi8('/')));
     }
-    // A digit 1 to 8 advances by its value, "/" by nothing, anything else
-    // by one. `fromOne` is 0 to 7 for the digits and, unsigned, more for
-    // every other byte.
-    const __m128i fromOne = _mm_sub_epi8(chunk, _mm_set1_epi8('1'));
-    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(fromOne, _mm_set1_epi8(7)), fromOne);
-    const __m128i isSlash = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('/'));  // -1 in each byte that is one
-    const __m128i advance =
-        _mm_add_epi8(_mm_add_epi8(_mm_and_si128(isDigit, fromOne), _mm_set1_epi8(1)), isSlash);
-    __m128i through = _mm_add_epi8(advance, _mm_slli_si128(advance, 1));
-    through = _mm_add_epi8(through, _mm_slli_si128(through, 2));
-    through = _mm_add_epi8(through, _mm_slli_si128(through, 4));
-    through = _mm_add_epi8(through, _mm_slli_si128(through, 8));
-    // At most 63 + 16 * 8 = 191, so no byte wraps. Clearing the rank bits
-    // leaves the file of a square on the board, and 64 or more, which
-    // matches no file, for one beyond h1.
-    const __m128i at = _mm_add_epi8(_mm_set1_epi8(static_cast<char>(square)), _mm_sub_epi8(through, advance));
-    const __m128i fileOrOff = _mm_and_si128(at, _mm_set1_epi8(static_cast<char>(0xC7)));
-    const __m128i pawn =
-        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('P')), _mm_set1_epi8(kWhitePawn)),
-                     _mm_and_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('p')), _mm_set1_epi8(kBlackPawn)));
-    for (int file = 0; file < 8; ++file) {
-      const __m128i onFile = _mm_cmpeq_epi8(fileOrOff, _mm_set1_epi8(static_cast<char>(file)));
-      perFile[file] = _mm_add_epi8(perFile[file], _mm_and_si128(onFile, pawn));
-    }
-    square += _mm_extract_epi16(through, 7) >> 8;
+    square += addChunk(chunk, square, perFile);
   }
+  return anyCountAboveTwo(packedCounts(perFile));
+}
 
-  // Each half of a file's lanes sums to one byte, put in place for the file;
-  // then the two halves are added.
-  const __m128i zero = _mm_setzero_si128();
-  __m128i halves = zero;
-  for (int file = 0; file < 8; ++file) {
-    halves = _mm_or_si128(halves, _mm_slli_epi64(_mm_sad_epu8(perFile[file], zero), 8 * file));
+// A placement of at most 64 characters with room behind it: always four
+// chunks, the characters past its end turned into "/", so that the number of
+// steps never depends on the placement and no branch goes astray on it.
+bool hasTripledPawnsInFourChunks(std::string_view T1) {
+  assert(T1.size() <= 64);
+  const __m128i size = _mm_set1_epi8(static_cast<char>(T1.size()));
+  __m128i perFile[8] = {};
+  int square = 0;
+  for (int start = 0; start < 64; start += 16) {
+    const __m128i index = _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                       _mm_set1_epi8(static_cast<char>(start)));
+    const __m128i inside = _mm_cmplt_epi8(index, size);
+    const __m128i read = _mm_loadu_si128(reinterpret_cast<const __m128i*>(T1.data() + start));
+    const __m128i chunk =
+        _mm_or_si128(_mm_and_si128(inside, read), _mm_andnot_si128(inside, _mm_set1_epi8('/')));
+    // Past h1 every square is as good as 64, which keeps the bytes from
+    // wrapping.
+    square = std::min(square + addChunk(chunk, square, perFile), 64);
   }
-  const __m128i sum = _mm_add_epi64(halves, _mm_unpackhi_epi64(halves, halves));
-  return anyCountAboveTwo(static_cast<std::uint64_t>(_mm_cvtsi128_si64(sum)));
+  return anyCountAboveTwo(packedCounts(perFile));
 }
 #endif
 
 }  // namespace
 
-bool hasTripledPawns(std::string_view T1) {
+bool hasTripledPawns(std::string_view T1, common::LineBytes bytes) {
 #if EPD_SSE2
+  static_assert(common::kLinePadding >= 64);
+  // An empty placement, as of a line of fewer than four fields, may point
+  // nowhere at all.
+  if (bytes == common::LineBytes::Padded && !T1.empty() && T1.size() <= 64)
+    return hasTripledPawnsInFourChunks(T1);
   if (T1.size() >= 16) return hasTripledPawnsSixteenAtATime(T1);
+#else
+  (void)bytes;
 #endif
   return detail::hasTripledPawnsPlain(T1);
 }

@@ -3,13 +3,15 @@
 
 #include <string_view>
 
+#include "common/line_bytes.h"
+
 namespace Halvine {
 
 /// Whether the board that epd::decodeBoard lays out from the placement `T1`
 /// holds more than two white pawns, or more than two black pawns, on some
 /// file; the colours are counted apart, ranks 1 and 8 included. Reads no byte
-/// beyond `T1`.
-bool hasTripledPawns(std::string_view T1);
+/// beyond an exact `T1`; a padded one is taken in a fixed number of steps.
+bool hasTripledPawns(std::string_view T1, common::LineBytes bytes = common::LineBytes::Exact);
 
 namespace detail {
 
