@@ -233,6 +233,30 @@ TEST(JudgeEnPassant, EdgeSquaresDoNotWrapAround) {
   }
 }
 
+// Corvane lays a board out only as far as the judge looks: on random
+// placements and every square of ranks 3 and 6, the verdict must be that of
+// the whole board.
+TEST(JudgeEnPassant, ABoardLaidOutToTheLastSquareJudgedJudgesAlike) {
+  const std::string alphabet = "PPPpppp12345678//Kk"s;
+  std::mt19937 random(31);
+  for (int round = 0; round < 3000; ++round) {
+    std::string placement;
+    for (std::size_t length = random() % 80; placement.size() < length;) {
+      placement += alphabet[random() % alphabet.size()];
+    }
+    epd::Board part{};
+    epd::decodeBoard(placement, part, Corvane::kLastSquareJudged);
+    const epd::Board whole = decoded(placement);
+    SCOPED_TRACE(placement);
+    for (char color : {'w', 'b'}) {
+      for (char file = 'a'; file <= 'h'; ++file) {
+        const std::string T4 = {file, color == 'w' ? '6' : '3'};
+        ASSERT_EQ(Corvane::judgeEnPassant(color, T4, part), Corvane::judgeEnPassant(color, T4, whole));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -47,7 +47,7 @@ Status readInput(common::Run& run) {
       continue;
     }
     epd::clearBoard(A);
-    epd::decodeBoard(record.T1, A);
+    epd::decodeBoard(record.T1, A, kLastSquareJudged);
     // A line of one to three fields has no side to move to look at.
     if (record.T2.empty()) return Status::stop(StopKind::StringIndex);
 

@@ -24,9 +24,9 @@ constexpr std::array<Step, 256> kSteps = [] {
 
 }  // namespace
 
-void decodeBoard(std::string_view T1, Board& A) {
+void decodeBoard(std::string_view T1, Board& A, int lastSquare) {
   std::int32_t n = 0;
-  for (std::size_t i = 0; i < T1.size() && n <= 63; ++i) {
+  for (std::size_t i = 0; i < T1.size() && n <= lastSquare; ++i) {
     const Step step = kSteps[static_cast<unsigned char>(T1[i])];
     A[n] = step.value;
     n += step.advance;

@@ -25,6 +25,8 @@ inline void clearBoard(Board& A) {
 /// Lays `T1` out on `A`, which must be all 0. Nothing is validated: a digit 1
 /// to 8 skips that many squares, "/" is passed over wherever it stands, any
 /// other character takes one square, and what lies beyond h1 is dropped.
-void decodeBoard(std::string_view T1, Board& A);
+/// The walk stops behind `lastSquare`, for a caller that looks at the first
+/// squares only; the squares after it stay 0.
+void decodeBoard(std::string_view T1, Board& A, int lastSquare = 63);
 
 }  // namespace epd
