@@ -71,6 +71,16 @@ inline std::uint64_t equalBits64(const char* at, char a, char b) {
 
 inline std::uint64_t equalBits64(const char* at, char c) { return equalBits64(at, c, c); }
 
+#if EPD_SSE2
+/// 0xFF in lane i when `start` + i < `size`, else 0; both at most 64, so that
+/// the signed byte compare holds.
+inline __m128i lanesBefore(int start, std::size_t size) {
+  const __m128i index = _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                     _mm_set1_epi8(static_cast<char>(start)));
+  return _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(size)));
+}
+#endif
+
 struct EqualCounts {
   int a = 0;
   int b = 0;
@@ -84,13 +94,10 @@ inline EqualCounts countEqual64(const char* at, std::size_t size, char a, char b
   // sixteen bytes (SAD) add them up without a bit count: 64 bytes of weight
   // 1 stay below 128.
   const __m128i zero = _mm_setzero_si128();
-  const __m128i limit = _mm_set1_epi8(static_cast<char>(size));
   __m128i sums = zero;
   for (int k = 0; k < 4; ++k) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
-    const __m128i index = _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                                       _mm_set1_epi8(static_cast<char>(16 * k)));
-    const __m128i inside = _mm_cmplt_epi8(index, limit);
+    const __m128i inside = lanesBefore(16 * k, size);
     const __m128i weights = _mm_or_si128(
         _mm_and_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(a)), _mm_set1_epi8(1)),
         _mm_and_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(b)), _mm_set1_epi8(static_cast<char>(128))));

@@ -7,10 +7,6 @@
 
 #include "common/simd.h"
 
-#if EPD_SSE2
-#include <emmintrin.h>
-#endif
-
 namespace epd {
 
 namespace detail {

@@ -124,13 +124,10 @@ bool hasTripledPawnsSixteenAtATime(std::string_view T1) {
 // steps never depends on the placement and no branch goes astray on it.
 bool hasTripledPawnsInFourChunks(std::string_view T1) {
   assert(T1.size() <= 64);
-  const __m128i size = _mm_set1_epi8(static_cast<char>(T1.size()));
   __m128i perFile[8] = {};
   int square = 0;
   for (int start = 0; start < 64; start += 16) {
-    const __m128i index = _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                                       _mm_set1_epi8(static_cast<char>(start)));
-    const __m128i inside = _mm_cmplt_epi8(index, size);
+    const __m128i inside = common::lanesBefore(start, T1.size());
     const __m128i read = _mm_loadu_si128(reinterpret_cast<const __m128i*>(T1.data() + start));
     const __m128i chunk =
         _mm_or_si128(_mm_and_si128(inside, read), _mm_andnot_si128(inside, _mm_set1_epi8('/')));

@@ -6,7 +6,7 @@ namespace Quorley {
 
 static_assert(common::kLinePadding >= 64);
 
-std::int64_t pawnBalanceDifference(std::string_view T, epd::LineBytes bytes) {
+std::int64_t pawnBalanceDifference(std::string_view T, common::LineBytes bytes) {
   std::int64_t whitePawns = 0;
   std::int64_t blackPawns = 0;
   const char* at = T.data();
@@ -17,7 +17,7 @@ std::int64_t pawnBalanceDifference(std::string_view T, epd::LineBytes bytes) {
     blackPawns += pawns.b;
   };
   for (; left >= 64; at += 64, left -= 64) count(64);
-  if (bytes == epd::LineBytes::Padded) {
+  if (bytes == common::LineBytes::Padded) {
     // The placement of a read line is counted in one step, without a loop
     // whose length depends on the placement.
     count(left);
